@@ -1,0 +1,99 @@
+#include "cli/clioptions.h"
+
+#include <QTest>
+
+class TestCliOptions final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << QStringList{} << "no command given (get, analyse or download)";
+        QTest::newRow("unknown option") << QStringList{"get", "--fast", "http://a/"} << "unknown option: --fast";
+        QTest::newRow("unknown command") << QStringList{"fetch", "http://a/"} << "unexpected argument: fetch";
+        QTest::newRow("get without address") << QStringList{"get"} << "get needs a chapter address or -i FILE";
+        QTest::newRow("missing value") << QStringList{"get", "http://a/", "-i"} << "-i needs a value";
+        QTest::newRow("both modes") << QStringList{"get", "--list-only", "--download", "http://a/"}
+                                    << "--list-only and --download exclude each other";
+        QTest::newRow("choose takes numbers") << QStringList{"get", "--choose", "two", "http://a/"}
+                                              << "--choose takes a number, not \"two\"";
+        QTest::newRow("analyse twice") << QStringList{"analyse", "a.html", "b.html"} << "unexpected argument: b.html";
+        QTest::newRow("analyse needs a page") << QStringList{"analyse"} << "analyse needs a FILE or URL";
+        QTest::newRow("cbz with analyse") << QStringList{"analyse", "--cbz", "a.html"}
+                                          << "--cbz goes with get and download";
+        QTest::newRow("json with get") << QStringList{"get", "--json", "http://a/"}
+                                       << "--json and --first-address go with analyse";
+        QTest::newRow("list-only with download") << QStringList{"download", "--list-only", "f"}
+                                                 << "-i, --list-only, --download and --choose go with get";
+        QTest::newRow("flag with a value") << QStringList{"get", "--cbz=yes", "http://a/"} << "--cbz takes no value";
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        QCOMPARE(parseCli(arguments).error, error);
+    }
+
+    void getWithEverything()
+    {
+        const CliParse parse =
+            parseCli({"--app-folder", "/tmp/x", "get", "http://a/1", "--choose", "2", "-i", "list.txt", "--mode=Reader",
+                      "--choose=1", "--cbz", "--list-only", "--", "--odd-address"});
+        QVERIFY2(parse.error.isEmpty(), qPrintable(parse.error));
+        const CliOptions &o = parse.options;
+        QCOMPARE(o.command, CliOptions::Command::Get);
+        QCOMPARE(o.addresses, (QStringList{"http://a/1", "--odd-address"}));
+        QCOMPARE(o.choices, (QStringList{"2", "1"}));
+        QCOMPARE(o.inputFile, QStringLiteral("list.txt"));
+        QCOMPARE(o.modeName, QStringLiteral("Reader"));
+        QCOMPARE(o.appFolder, QStringLiteral("/tmp/x"));
+        QVERIFY(o.cbz);
+        QCOMPARE(o.listOnly, std::optional<bool>(true));
+    }
+
+    void analyseAndDownload()
+    {
+        CliParse parse = parseCli({"analyse", "page.html", "--first-address", "http://a/1", "--json"});
+        QVERIFY(parse.error.isEmpty());
+        QCOMPARE(parse.options.command, CliOptions::Command::Analyse);
+        QCOMPARE(parse.options.page, QStringLiteral("page.html"));
+        QCOMPARE(parse.options.firstAddress, QStringLiteral("http://a/1"));
+        QVERIFY(parse.options.json);
+        parse = parseCli({"download", "第1话", "--cbz"});
+        QVERIFY(parse.error.isEmpty());
+        QCOMPARE(parse.options.command, CliOptions::Command::Download);
+        QCOMPARE(parse.options.folder, QStringLiteral("第1话"));
+    }
+
+    void helpAndVersionWin()
+    {
+        QCOMPARE(parseCli({"get", "--help", "--bogus"}).options.command, CliOptions::Command::Help);
+        QVERIFY(parseCli({"get", "--help", "--bogus"}).error.isEmpty());
+        QCOMPARE(parseCli({"--version"}).options.command, CliOptions::Command::Version);
+        QVERIFY(cliHelpText().contains(QLatin1String("--choose N")));
+        QVERIFY(cliVersionText().contains(QLatin1String("0.1.4")));
+    }
+
+    void windowOrCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("no arguments: the window") << QStringList{} << false;
+        QTest::newRow("app folder only: the window") << QStringList{"--app-folder", "get"} << false;
+        QTest::newRow("qt option: the window") << QStringList{"-platform", "offscreen"} << false;
+        QTest::newRow("get") << QStringList{"--app-folder", "x", "get", "u"} << true;
+        QTest::newRow("help") << QStringList{"--help"} << true;
+    }
+    void windowOrCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, commandLine);
+        QCOMPARE(isCliInvocation(arguments), commandLine);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliOptions)
+#include "tst_clioptions.moc"
