@@ -132,7 +132,8 @@ private Q_SLOTS:
             << QByteArray();
         QTest::newRow("unreadable proxy")
             << QStringLiteral("socks4://me:secret@p.test:1") << QByteArray(siteCookie + "x")
-            << QStringList{QStringLiteral("无法识别的代理地址：socks4://p.test:1，请求不会发出")}
+            << QStringList{QStringLiteral(
+                   "无法识别的代理地址：socks4://p.test:1，该走这个代理的请求都不会发出")}
             << QByteArray("from-x");
     }
     void warnings()
