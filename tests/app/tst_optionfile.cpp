@@ -356,6 +356,29 @@ private Q_SLOTS:
         QCOMPARE(readBytes(s.path(QStringLiteral("Option.ini"))),
                  QByteArray("Reset=2.5\r\nAutoOpen=2\r\nUsingMode=\xC2\xFE\xBB\xAD\r\n"));
     }
+
+    // Proxy and Cookies read as written (a password, "=" and blanks kept) and written back after
+    // the window's three keys, so a save never loses the cookies file the window does not show.
+    void proxyAndCookiesRoundTrip()
+    {
+        StartUp s;
+        s.writeMode(QStringLiteral("Normal"), "DownMode=0\r\n");
+        const QByteArray lines = "Reset=5\r\nAutoOpen=1\r\nUsingMode=Normal\r\n"
+                                 "Proxy=socks5h://me:p=w@10.0.0.1:1080\r\nCookies=\xCE\xD2/cookies.txt\r\n";
+        s.writeOptions("Unknown=1\r\n" + lines);
+        s.load();
+        QCOMPARE(s.settings.proxy(), QStringLiteral("socks5h://me:p=w@10.0.0.1:1080"));
+        QCOMPARE(s.settings.cookiesFile(), QStringLiteral("我/cookies.txt"));
+        QVERIFY(s.messages.shown.isEmpty());
+        QVERIFY(SaveOptions(s.dir.path(), s.settings, s.mode));
+        QCOMPARE(readBytes(s.path(QStringLiteral("Option.ini"))), lines);
+
+        s.settings.setProxy({});
+        s.settings.setCookiesFile({});
+        QVERIFY(SaveOptions(s.dir.path(), s.settings, s.mode));
+        QCOMPARE(readBytes(s.path(QStringLiteral("Option.ini"))),
+                 QByteArray("Reset=5\r\nAutoOpen=1\r\nUsingMode=Normal\r\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOptionFile)

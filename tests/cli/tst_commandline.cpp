@@ -1,9 +1,11 @@
 #include "loopbackserver.h"
 #include "testfiles.h"
+#include "testproxy.h"
 #include "zipentries.h"
 
 #include <csignal>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -39,6 +41,44 @@ void serveChapter(LoopbackServer &server, const QString &name, int pages, const 
     }
 }
 
+// A proxy address of a row: "%P" the working proxy, "%D" one that is down.
+QString filled(QString text, const QString &proxy, const QString &down)
+{
+    return text.replace(QStringLiteral("%P"), proxy).replace(QStringLiteral("%D"), down);
+}
+
+QStringList filled(QStringList texts, const QString &proxy, const QString &down)
+{
+    for (QString &text : texts)
+        text = filled(text, proxy, down);
+    return texts;
+}
+
+// Files of the folder, Option.ini aside, that hold `text`.
+QStringList filesHolding(const QString &folder, const QByteArray &text)
+{
+    QStringList found;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (files.fileName() != u"Option.ini" && readBytes(path).contains(text))
+            found.append(path);
+    }
+    return found;
+}
+
+// The names of the cookies a request carried, sorted.
+QStringList cookieNames(const LoopbackRequest &request)
+{
+    QStringList names;
+    for (const QByteArray &pair : request.header("Cookie").split(';')) {
+        if (const QByteArray name = pair.trimmed().split('=').first(); !name.isEmpty())
+            names.append(QString::fromLatin1(name));
+    }
+    names.sort();
+    return names;
+}
+
 struct Run
 {
     int status = -1;
@@ -46,14 +86,34 @@ struct Run
     QByteArray err;
 };
 
+// The test's own environment without any proxy variable, so a proxy of the machine running the
+// tests never comes between the program and the loopback server; then `variables` ("NAME=value").
+QProcessEnvironment environmentWith(const QStringList &variables = {})
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : environment.keys()) {
+        if (name.endsWith(QLatin1String("_proxy"), Qt::CaseInsensitive))
+            environment.remove(name);
+    }
+    for (const QString &variable : variables) {
+        const qsizetype equals = variable.indexOf(u'=');
+        environment.insert(variable.left(equals), variable.mid(equals + 1));
+    }
+    return environment;
+}
+
 class Program
 {
 public:
-    explicit Program(const QString &appFolder) : m_appFolder(appFolder) {}
+    explicit Program(const QString &appFolder, const QProcessEnvironment &environment = environmentWith())
+        : m_appFolder(appFolder)
+    {
+        m_process.setProcessEnvironment(environment);
+    }
 
     void setEnvironment(const QString &name, const QString &value)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = m_process.processEnvironment();
         environment.insert(name, value);
         m_process.setProcessEnvironment(environment);
     }
@@ -88,6 +148,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestProxy::Kind)
+
 class TestCommandLine final : public QObject
 {
     Q_OBJECT
@@ -95,6 +157,12 @@ class TestCommandLine final : public QObject
 private:
     QTemporaryDir m_app;
     QString download(const QString &name) const { return m_app.filePath(QStringLiteral("Download/") + name); }
+    // Option.ini with one fetch attempt a page, then `lines`.
+    void writeOptions(const QString &lines)
+    {
+        QVERIFY(writeBytes(m_app.filePath(QStringLiteral("Option.ini")),
+                           "Reset=1\r\nAutoOpen=0\r\nUsingMode=Normal\r\n" + lines.toUtf8()));
+    }
 
 private Q_SLOTS:
     void init() { QVERIFY(QDir(m_app.path()).removeRecursively() && QDir().mkpath(m_app.path())); }
@@ -374,6 +442,198 @@ private Q_SLOTS:
         QCOMPARE(readBytes(download(QStringLiteral("Killed/2.jpg"))), second);
         QCOMPARE(readBytes(download(QStringLiteral("Killed/3.jpg"))), imageBytes(3));
         QVERIFY2(run.err.contains("Killed: 3 images saved, 0 failed"), run.err.constData());
+    }
+
+    // The site's host name is made up: only the proxy can reach it. Each row gives the proxy
+    // another way; a proxy that is down stands where a lower-ranking way names one.
+    void chapterThroughTheProxy_data()
+    {
+        QTest::addColumn<TestProxy::Kind>("kind");
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("optionLine");
+        QTest::addColumn<QStringList>("arguments");
+        const auto http = TestProxy::Kind::Http;
+        const auto socks = TestProxy::Kind::Socks5;
+        QTest::newRow("http proxy, http_proxy") << http << false << QStringList{"http_proxy=%P"} << "" << QStringList{};
+        QTest::newRow("socks5h proxy, ALL_PROXY") << socks << false << QStringList{"ALL_PROXY=%P"} << ""
+                                                  << QStringList{};
+        QTest::newRow("Option.ini over the environment, with a login")
+            << http << true << QStringList{"http_proxy=%D"} << "Proxy=%P\r\n" << QStringList{};
+        QTest::newRow("--proxy over both, with a login")
+            << socks << true << QStringList{"all_proxy=%D"} << "Proxy=%D\r\n" << QStringList{"--proxy", "%P"};
+    }
+    void chapterThroughTheProxy()
+    {
+        QFETCH(TestProxy::Kind, kind);
+        QFETCH(bool, login);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, optionLine);
+        QFETCH(QStringList, arguments);
+        LoopbackServer server;
+        serveChapter(server, QStringLiteral("c"), 3, "Proxied");
+        TestProxy proxy(kind);
+        proxy.route(QStringLiteral("comic.test"), server.port());
+        if (login)
+            proxy.requireLogin(QStringLiteral("reader"), QStringLiteral("open-sesame"));
+        const QString address =
+            login ? proxy.address(QStringLiteral("reader"), QStringLiteral("open-sesame")) : proxy.address();
+        const QString down = QStringLiteral("http://reader:open-sesame@127.0.0.1:%1").arg(TestProxy::unusedPort());
+        writeOptions(filled(optionLine, address, down));
+
+        Program program(m_app.path(), environmentWith(filled(environment, address, down)));
+        const Run run = program.run(QStringList{QStringLiteral("get"), QStringLiteral("--download")} +
+                                    filled(arguments, address, down) +
+                                    QStringList{QStringLiteral("http://comic.test/c/1.html")});
+        QVERIFY2(run.status == 0, run.err.constData());
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(readBytes(download(QStringLiteral("Proxied/%1.jpg").arg(k))), imageBytes(k));
+        QCOMPARE(server.requests().size(), 7);
+        QVERIFY(!proxy.requested().isEmpty());
+        for (const QString &asked : proxy.requested())
+            QCOMPARE(asked, QStringLiteral("comic.test:80"));
+        QVERIFY(!run.err.contains("sesame"));
+        QCOMPARE(filesHolding(m_app.path(), "sesame"), QStringList{});
+    }
+
+    // A clear failure naming the proxy by host and port, never its password, on the screen or in
+    // any file but Option.ini.
+    void proxyFailureIsNamed_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<TestProxy::Kind>("kind");
+        QTest::addColumn<QString>("password"); // "" for an address without a login
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("optionLine");
+        QTest::newRow("http proxy refuses (407)")
+            << true << TestProxy::Kind::Http << "" << QStringList{"http_proxy=%P"} << "";
+        QTest::newRow("socks5 proxy refuses the password")
+            << true << TestProxy::Kind::Socks5 << "wrong-sesame" << QStringList{} << "Proxy=%P\r\n";
+        QTest::newRow("proxy down") << false << TestProxy::Kind::Http << "open-sesame"
+                                    << QStringList{"HTTP_PROXY=%P"} << "";
+    }
+    void proxyFailureIsNamed()
+    {
+        QFETCH(bool, up);
+        QFETCH(TestProxy::Kind, kind);
+        QFETCH(QString, password);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, optionLine);
+        LoopbackServer server;
+        serveChapter(server, QStringLiteral("c"), 2, "Never");
+        TestProxy proxy(kind);
+        proxy.route(QStringLiteral("comic.test"), server.port());
+        proxy.requireLogin(QStringLiteral("reader"), QStringLiteral("open-sesame"));
+        QString address = password.isEmpty() ? proxy.address() : proxy.address(QStringLiteral("reader"), password);
+        quint16 port = proxy.port();
+        if (!up) {
+            port = TestProxy::unusedPort();
+            address.replace(QStringLiteral(":%1").arg(proxy.port()), QStringLiteral(":%1").arg(port));
+        }
+        writeOptions(filled(optionLine, address, {}));
+
+        Program program(m_app.path(), environmentWith(filled(environment, address, {})));
+        const Run run = program.run({QStringLiteral("get"), QStringLiteral("--download"),
+                                     QStringLiteral("http://comic.test/c/1.html")});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("127.0.0.1:%1").arg(port).toUtf8()), run.err.constData());
+        QVERIFY2(run.err.contains("代理服务器"), run.err.constData());
+        QVERIFY(!run.err.contains("sesame"));
+        QCOMPARE(filesHolding(m_app.path(), "sesame"), QStringList{});
+        QCOMPARE(server.requests().size(), 0);
+    }
+
+    // The environment names a proxy that is down; each row sends the loopback site direct.
+    void directOverTheEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("optionLine");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("nothing sends it direct") << QStringList{} << "" << QStringList{} << false;
+        QTest::newRow("no_proxy names the host") << QStringList{"no_proxy=example.test,127.0.0.1"} << ""
+                                                 << QStringList{} << true;
+        QTest::newRow("Option.ini direct") << QStringList{} << "Proxy=direct\r\n" << QStringList{} << true;
+        QTest::newRow("--no-proxy") << QStringList{} << "" << QStringList{"--no-proxy"} << true;
+        QTest::newRow("--no-proxy over Option.ini")
+            << QStringList{} << "Proxy=http://127.0.0.1:1\r\n" << QStringList{"--no-proxy"} << true;
+    }
+    void directOverTheEnvironment()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, optionLine);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, direct);
+        LoopbackServer server;
+        serveChapter(server, QStringLiteral("c"), 2, "Direct");
+        writeOptions(optionLine);
+        environment << QStringLiteral("http_proxy=127.0.0.1:%1").arg(TestProxy::unusedPort());
+
+        Program program(m_app.path(), environmentWith(environment));
+        const Run run = program.run(QStringList{QStringLiteral("get"), QStringLiteral("--download")} + arguments +
+                                    QStringList{server.url(QStringLiteral("/c/1.html"))});
+        QCOMPARE(run.status, direct ? 0 : 1);
+        QCOMPARE(QFile::exists(download(QStringLiteral("Direct/2.jpg"))), direct);
+        // The first page twice: for the title, then for the walk.
+        QCOMPARE(server.requests().size(), direct ? 5 : 0);
+    }
+
+    // Images that answer 403 without the session cookie; the file holds it with cookies that must
+    // not go (another domain, expired, secure only over http) and two malformed lines.
+    void cookiesFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("optionLine");
+        QTest::addColumn<bool>("withCookies");
+        QTest::newRow("--cookies") << QStringList{"--cookies", "%F"} << "" << true;
+        QTest::newRow("Option.ini Cookies=, from the app folder")
+            << QStringList{} << "Cookies=cookies/mine.txt\r\n" << true;
+        QTest::newRow("without cookies") << QStringList{} << "" << false;
+    }
+    void cookiesFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, optionLine);
+        QFETCH(bool, withCookies);
+        LoopbackServer server;
+        serveChapter(server, QStringLiteral("c"), 3, "Members");
+        for (int k = 1; k <= 3; ++k) {
+            server.setHandler(QStringLiteral("/c/img/%1.jpg").arg(k), [k](const LoopbackRequest &request) {
+                return request.header("Cookie").contains("session=member")
+                           ? LoopbackResponse::page(imageBytes(k), "image/jpeg")
+                           : LoopbackResponse::withStatus(403, "members only");
+            });
+        }
+        const QString file = m_app.filePath(QStringLiteral("cookies/mine.txt"));
+        const QByteArray bytes = "# Netscape HTTP Cookie File\r\n"
+                                 "127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tmember\r\n"
+                                 "other.test\tFALSE\t/\tFALSE\t0\telsewhere\tno\r\n"
+                                 "127.0.0.1\tFALSE\t/\tFALSE\t1000000000\texpired\tno\r\n"
+                                 "127.0.0.1\tFALSE\t/\tTRUE\t0\tsecure\tno\r\n"
+                                 "#HttpOnly_127.0.0.1\tFALSE\t/c/\tFALSE\t4102444800\thttponly\tyes\r\n"
+                                 "this is no cookie\r\n"
+                                 "127.0.0.1\tFALSE\t/\tMAYBE\t0\tbad\tflag\n";
+        QVERIFY(writeBytes(file, bytes));
+        writeOptions(optionLine);
+
+        Program program(m_app.path());
+        const Run run = program.run(QStringList{QStringLiteral("get"), QStringLiteral("--download")} +
+                                    arguments.replaceInStrings(QStringLiteral("%F"), file) +
+                                    QStringList{server.url(QStringLiteral("/c/1.html"))});
+        QCOMPARE(readBytes(file), bytes);
+        if (!withCookies) {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains("HTTP 403"), run.err.constData());
+            return;
+        }
+        QVERIFY2(run.status == 0, run.err.constData());
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(readBytes(download(QStringLiteral("Members/%1.jpg").arg(k))), imageBytes(k));
+        QCOMPARE(server.requests().size(), 7);
+        for (const LoopbackRequest &request : server.requests())
+            QCOMPARE(cookieNames(request), (QStringList{"httponly", "session"}));
+        QCOMPARE(run.err.count("2 行格式不对"), 1);
+        QVERIFY2(run.err.contains("mine.txt"), run.err.constData());
     }
 };
 
