@@ -1,6 +1,6 @@
 #include "app/appfolder.h"
 #include "app/mode.h"
-#include "app/networkoptions.h"
+#include "web/networkoptions.h"
 #include "app/optionfile.h"
 #include "app/runflags.h"
 #include "app/settings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/networkoptions.h"
+#include "web/networkoptions.h"
 
 #include <optional>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/appfolder.h"
 #include "app/modefile.h"
-#include "app/networkoptions.h"
+#include "web/networkoptions.h"
 #include "app/optionfile.h"
 #include "cli/commands.h"
 #include "cli/exitstatus.h"

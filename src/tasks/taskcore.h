@@ -4,8 +4,8 @@
 #include "tasks/taskcreation.h"
 #include "tasks/taskrunner.h"
 #include "tasks/taskstart.h"
-#include "web/imagewalk.h"
-#include "web/walkpausestate.h"
+#include "tasks/imagewalk.h"
+#include "tasks/walkpausestate.h"
 
 // The task side of the program wired once, the same for the window, the command line and the
 // tests: each brings its own list, status line, dialogs and downloader. Hand it the list through

@@ -13,7 +13,7 @@
 #include "tasks/imagedownloader.h"
 #include "tasks/listfile.h"
 #include "tasks/savedlist.h"
-#include "web/imagewalk.h"
+#include "tasks/imagewalk.h"
 
 #include <QDir>
 

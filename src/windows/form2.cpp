@@ -2,7 +2,7 @@
 
 #include "app/makerpages.h"
 #include "app/programversion.h"
-#include "app/updatecheck.h"
+#include "web/updatecheck.h"
 #include "controls/button/pexbutton.h"
 #include "controls/common/uifonts.h"
 #include "windows/bluebutton.h"

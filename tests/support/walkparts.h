@@ -6,8 +6,8 @@
 #include "fakeboard.h"
 #include "recordingstatusline.h"
 #include "scriptedinputbox.h"
-#include "web/imagewalk.h"
-#include "web/walkpausestate.h"
+#include "tasks/imagewalk.h"
+#include "tasks/walkpausestate.h"
 
 // Everything one chapter walk needs, fresh for each walk, with the preset mode's keyword lists.
 // Fetcher is the fake fetcher for scripted pages or the HTTP one for the loopback server.

@@ -1,6 +1,6 @@
 #include "app/mode.h"
 #include "app/modefile.h"
-#include "app/networkoptions.h"
+#include "web/networkoptions.h"
 #include "app/optionfile.h"
 #include "app/settings.h"
 #include "controls/button/pexbutton.h"

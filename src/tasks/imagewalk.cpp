@@ -1,4 +1,4 @@
-#include "web/imagewalk.h"
+#include "tasks/imagewalk.h"
 
 #include "app/mode.h"
 #include "app/runflags.h"
@@ -10,7 +10,7 @@
 #include "web/chapterbounds.h"
 #include "web/pagefetcher.h"
 #include "web/pagereading.h"
-#include "web/walkpausestate.h"
+#include "tasks/walkpausestate.h"
 
 #include <algorithm>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/updatecheck.h"
+#include "web/updatecheck.h"
 
 #include "app/updatepage.h"
 #include "platform/messagebox.h"

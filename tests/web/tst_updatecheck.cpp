@@ -1,5 +1,5 @@
 #include "app/programversion.h"
-#include "app/updatecheck.h"
+#include "web/updatecheck.h"
 #include "fakepagefetcher.h"
 #include "loopbackserver.h"
 #include "platform/narrowcodepage.h"

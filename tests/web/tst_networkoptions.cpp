@@ -1,4 +1,4 @@
-#include "app/networkoptions.h"
+#include "web/networkoptions.h"
 #include "app/settings.h"
 #include "testfiles.h"
 #include "web/networksetup.h"

@@ -1,4 +1,4 @@
-#include "app/networkoptions.h"
+#include "web/networkoptions.h"
 
 #include "app/settings.h"
 #include "web/cookiefile.h"
