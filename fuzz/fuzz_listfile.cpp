@@ -38,7 +38,10 @@ void checkImageFiles(const QString &listText)
         const QString number = QString::number(k + 1).rightJustified(QString::number(count).size(), u'0');
         FUZZ_CHECK(name.startsWith(number));
         FUZZ_CHECK(!name.contains(u'/'));
-        FUZZ_CHECK(addresses.at(k).endsWith(name.mid(number.size())));
+        // The extension is a short one from the address, or none: the name stays far below 255 bytes.
+        const QString extension = name.mid(number.size());
+        FUZZ_CHECK(extension.isEmpty() || addresses.at(k).contains(extension));
+        FUZZ_CHECK(extension.size() <= 5);
     }
 }
 

@@ -53,7 +53,7 @@ int runWindow(int argc, char *argv[])
                        [&](TaskBoard &board, StatusLine &status) {
                            auto engine =
                                std::make_unique<DownloadEngine>(board, status, launcher, settings, flags);
-                           network.configure(engine->transfer().network());
+                           network.configure(engine->network());
                            return engine;
                        }});
     messages.setParent(&window);
@@ -77,7 +77,7 @@ int runCommandLine(int argc, char *argv[])
                              RunFlags &flags, const DownloadOptions &options, NetworkSetup &network) {
                               auto engine = std::make_unique<DownloadEngine>(board, status, launcher, settings, flags);
                               engine->setOptions(options);
-                              network.configure(engine->transfer().network());
+                              network.configure(engine->network());
                               return engine;
                           });
 }

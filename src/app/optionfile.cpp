@@ -38,6 +38,14 @@ void applyAutoOpen(const QString &value, Settings &settings)
         settings.setAutoOpen(int(rounded));
 }
 
+// A number outside 1 to 8 is held to the nearest end; text that is no number leaves the default.
+void applyConnections(const QString &value, Settings &settings)
+{
+    const double rounded = roundHalfEven(leadingNumber(value));
+    if (rounded >= 1)
+        settings.setConnections(int(std::min(rounded, 8.0)));
+}
+
 void applyUsingMode(const QString &appFolder, const QString &value, Mode &mode, MessageBox &messages)
 {
     if (LoadMode(appFolder, value, mode))
@@ -85,6 +93,8 @@ void LoadSettings(const QString &appFolder, Settings &settings, Mode &mode, Mess
             settings.setProxy(kv->value);
         else if (kv->key == QStringLiteral("Cookies"))
             settings.setCookiesFile(kv->value);
+        else if (kv->key == QStringLiteral("Connections"))
+            applyConnections(kv->value, settings);
     }
 }
 
@@ -105,5 +115,7 @@ FileWriteResult SaveOptions(const QString &appFolder, const Settings &settings, 
         lines.append(QStringLiteral("Proxy=") + settings.proxy());
     if (!settings.cookiesFile().isEmpty())
         lines.append(QStringLiteral("Cookies=") + settings.cookiesFile());
+    if (settings.connections() > 0)
+        lines.append(QStringLiteral("Connections=") + QString::number(settings.connections()));
     return writeTextFileReporting(optionFilePath(appFolder), lines);
 }

@@ -32,6 +32,14 @@ void Settings::setProxy(const QString &value)
     Q_EMIT changed();
 }
 
+void Settings::setConnections(int value)
+{
+    if (m_connections == value)
+        return;
+    m_connections = value;
+    Q_EMIT changed();
+}
+
 void Settings::setCookiesFile(const QString &value)
 {
     if (m_cookiesFile == value)

@@ -14,6 +14,7 @@ class Settings final : public QObject
     Q_PROPERTY(int autoOpen READ autoOpen WRITE setAutoOpen NOTIFY changed)
     Q_PROPERTY(QString proxy READ proxy WRITE setProxy NOTIFY changed)
     Q_PROPERTY(QString cookiesFile READ cookiesFile WRITE setCookiesFile NOTIFY changed)
+    Q_PROPERTY(int connections READ connections WRITE setConnections NOTIFY changed)
 
 public:
     explicit Settings(QObject *parent = nullptr) : QObject(parent) {}
@@ -34,6 +35,9 @@ public:
     // A Netscape cookies.txt whose cookies go with the requests; empty for none.
     QString cookiesFile() const { return m_cookiesFile; }
     void setCookiesFile(const QString &value);
+    // Images fetched at once, 1 to 8; 0 when the file names none (one at a time).
+    int connections() const { return m_connections; }
+    void setConnections(int value);
 
 Q_SIGNALS:
     void changed();
@@ -44,4 +48,5 @@ private:
     int m_autoOpen = 1;
     QString m_proxy;
     QString m_cookiesFile;
+    int m_connections = 0;
 };

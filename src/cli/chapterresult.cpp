@@ -27,8 +27,8 @@ QStringList savedImageFiles(const QString &folder)
     const QStringList addresses = imageAddresses(readListFile(folder).value_or(QString()));
     QStringList files;
     for (qsizetype k = 0; k < addresses.size(); ++k) {
-        const QString path = QDir(folder).filePath(imageFileName(qint32(k), qint32(addresses.size()), addresses.at(k)));
-        if (QFileInfo(path).isFile())
+        const QString path = existingImageFile(folder, qint32(k), qint32(addresses.size()), addresses.at(k));
+        if (!path.isEmpty())
             files.append(path);
     }
     return files;

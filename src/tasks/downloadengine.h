@@ -3,37 +3,43 @@
 #include "tasks/downloadoptions.h"
 #include "tasks/enginestate.h"
 #include "tasks/imagedownloader.h"
+#include "tasks/imageoutcome.h"
 #include "tasks/partfilefinisher.h"
-#include "web/transfer.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
-#include <optional>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QSslCertificate>
 #include <QString>
+#include <QTimer>
 
+class ImageJob;
 class Settings;
 class ShellLauncher;
 class StatusLine;
 class TaskBoard;
 struct RunFlags;
 
-// Downloads a task's images one after another through one Transfer, each into a numbered file in
-// the task folder, reporting speed and percentage on the task's bar and progress on the status
-// line. The chunk loop waits in nested event loops, so the user can pause, continue, remove the
-// task, start another or quit in the middle of an image; after every wait the loop checks that
-// its task is still the running one (and the engine still alive) before it touches anything.
-// A try that fails on the way (no answer, a broken body, 408, 429, 5xx) is tried again after a
-// growing wait, from where it broke off when the server takes ranges. An image that fails for
-// good is reported and skipped, and only complete images ever carry an image's name.
+// Downloads a task's images into numbered files in the task folder as jobs, one per image, each
+// driven by its reply's signals; the engine only decides which job asks next: in list order, no
+// more than the connection limit at once (per host, and in all), a host's wait between images and
+// its Retry-After kept. It reports speed and percentage summed over the running jobs on the task's
+// bar and progress on the status line, and a typed report when the task is over. Nothing here
+// waits in a loop of its own, so a modal box anywhere in the program stalls no download.
 class DownloadEngine final : public ImageDownloader
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownloadEngine)
 
 public:
-    static constexpr qint64 chunkSize = 10240;
-    static constexpr std::chrono::milliseconds pausePoll{50};
     static constexpr std::chrono::milliseconds defaultRetryBase{1000};
+    static constexpr std::chrono::milliseconds speedInterval{250};
+    // Qt opens at most six connections to one host.
+    static constexpr int connectionsPerHost = 6;
 
     DownloadEngine(TaskBoard &board, StatusLine &statusLine, ShellLauncher &launcher, const Settings &settings,
                    RunFlags &runFlags, QObject *parent = nullptr);
@@ -45,87 +51,73 @@ public:
                const QStringList &imagePages) override;
     bool isBusy() const override;
     void taskRemoved(qint16 task) override;
-    // Stops the running task and removes its partial file, without reports and without taskEnded,
-    // so nothing else starts while the program quits.
+    // Stops the running task and removes its partial files, without reports and without
+    // taskEnded, so nothing else starts while the program quits.
     void abort() override;
 
     const EngineState &state() const { return m_state; }
-    // For the idle limit and trusted certificates.
-    Transfer &transfer() { return m_transfer; }
+    // For the network setup: proxy and cookies.
+    QNetworkAccessManager &network() { return m_network; }
     // Takes effect with the next task.
     void setOptions(const DownloadOptions &options) { m_options = options; }
     // The wait before the first retry of an image; it doubles with every further one.
     void setRetryBase(std::chrono::milliseconds base) { m_retryBase = base; }
-
-Q_SIGNALS:
-    // The running task was stopped: wakes its pause wait.
-    void runStopped(QPrivateSignal);
+    // How long a request may go without an answer or data (tests shorten it).
+    void setIdleLimit(std::chrono::milliseconds limit) { m_idleLimit = limit; }
+    // For tests against a loopback server with a self-signed certificate.
+    void setTrustedCertificates(const QList<QSslCertificate> &certificates) { m_trusted = certificates; }
 
 private:
     struct Run;
-    using Failure = std::optional<QString>; // an image failure's description
-
-    // Why a try at an image went wrong.
-    struct TryFailure
+    struct Host
     {
-        QString description;
-        std::optional<std::chrono::milliseconds> retryAfter; // what the server asked for
+        int running = 0;
+        qint64 nextAllowed = 0; // on the engine's clock, ms
     };
 
-    enum class Read
-    {
-        Complete,
-        Failed,  // for good: the failure step
-        Retry,   // this try failed; another may not
-        Stopped, // the task is no longer the running one, or the engine is gone
-    };
-
-    enum class Begin
-    {
-        Requested,
-        Skipped, // its file is there already and is kept
-        Failed,
-        Stopped,
-    };
-
-    enum class Retry
-    {
-        Requested, // the image is asked for again
-        Exhausted, // no tries left: the caller goes on as for any failure
-        Stopped,
-    };
-
-    void onTransferState(int state);
-    void receive(const std::shared_ptr<Run> &run);
-    Read readImage(const std::shared_ptr<Run> &run, TryFailure &failure);
-    Read readBody(const std::shared_ptr<Run> &run, qint64 offset, TryFailure &failure);
-    bool endsCut(Run &run, qint64 offset, qint64 written) const;
-    Retry tryAgain(const std::shared_ptr<Run> &run, const TryFailure &failure);
-    bool waitWhilePaused(const std::shared_ptr<Run> &run);
-    bool settleFiles(const std::shared_ptr<Run> &run, bool &failed);
-    bool waitFor(const std::shared_ptr<Run> &run, std::optional<std::chrono::milliseconds> duration);
-    void reportSpeed(qint64 milliseconds);
-    void reportPercent(qint64 written, qint64 length, bool bodyEnded);
-    qint64 announcedLength() const;
-
-    Begin BeginImage(qint32 k, QString &failure);
-    void request(Run &run);
-    void goOn(Failure failure);
-    void requestFailed(const std::shared_ptr<Run> &run);
+    void schedule();
+    int connectionLimit() const;
+    bool mayAsk(qint32 image) const;
+    void ask(qint32 image);
+    void armWake(qint64 at);
+    void onJobProgress();
+    void onTryFailed(ImageJob *job, const ImageTryFailure &failure);
+    void onJobEnded(ImageJob *job, const ImageOutcome &outcome);
+    void onPauseToggled();
+    void enterPause();
+    void leavePause();
+    void releaseJob(ImageJob *job);
+    void failImage(qint32 image, const QString &description);
+    void stopAfterNoAnswer(qint32 image, const QString &description);
+    void settleWhenDone();
+    void onFilesSettled();
+    void finishRun();
     void completion();
-    void endRun();
+    void reportSpeed();
+    void reportPercent();
+    void endRun(DownloadReport::End end);
     void stopRun();
-    void announceEnd(qint16 task);
+    void dropJobs();
+    void announceEnd(qint16 task, const DownloadReport &report);
+    QString hostOf(qint32 image) const;
+    template<typename Action>
+    void guarded(Action action);
 
     TaskBoard &m_board;
     StatusLine &m_statusLine;
     ShellLauncher &m_launcher;
     const Settings &m_settings;
     RunFlags &m_runFlags;
-    Transfer m_transfer;
+    QNetworkAccessManager m_network;
     PartFileFinisher m_finisher;
     EngineState m_state;
     DownloadOptions m_options;
     std::chrono::milliseconds m_retryBase = defaultRetryBase;
-    std::shared_ptr<Run> m_run; // the running task; empty when idle
+    std::chrono::milliseconds m_idleLimit;
+    QList<QSslCertificate> m_trusted;
+    QElapsedTimer m_clock;
+    QTimer m_wake;       // the next time a waiting image may ask
+    QTimer m_speedTimer; // the speed figure's interval
+    std::unique_ptr<Run> m_run; // the running task; empty when idle
+    bool m_paused = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/imageoutcome.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,8 @@ public:
     virtual void abort() = 0;
 
 Q_SIGNALS:
+    // How the task's download ended, just before taskEnded.
+    void taskReported(qint16 task, const DownloadReport &report);
     // The task is over: completed, ended after failures, stopped, or removed.
     void taskEnded(qint16 task);
 };

@@ -1,18 +1,25 @@
 #include "tasks/imagefilename.h"
 
+#include "tasks/pictureformat.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+QString imageFileStem(qint32 index, qint32 count)
+{
+    const int digits = int(QString::number(count).size());
+    return QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0'));
+}
+
+QString imageFileExtension(const QString &address)
+{
+    return pictureExtensionOfAddress(address);
+}
 
 QString imageFileName(qint32 index, qint32 count, const QString &address)
 {
-    const int digits = int(QString::number(count).size());
-    QString name = QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0'));
-    const qsizetype dot = address.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        const QString extension = address.mid(dot);
-        if (!extension.contains(QLatin1Char('/')))
-            name += extension;
-    }
-    return name;
+    return imageFileStem(index, count) + imageFileExtension(address);
 }
 
 QStringList imageAddresses(const QString &listText)
@@ -32,4 +39,21 @@ QStringList imageFileNames(const QStringList &addresses)
     for (qint32 k = 0; k < count; ++k)
         names.append(imageFileName(k, count, addresses.at(k)));
     return names;
+}
+
+QString existingImageFile(const QString &folder, qint32 index, qint32 count, const QString &address)
+{
+    const QDir dir(folder);
+    const QString stem = imageFileStem(index, count);
+    const QString extension = imageFileExtension(address);
+    if (!extension.isEmpty()) {
+        const QString path = dir.filePath(stem + extension);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
+    for (int f = int(PictureFormat::Jpeg); f <= int(PictureFormat::Svg); ++f) {
+        const QString path = dir.filePath(stem + pictureExtension(PictureFormat(f)));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }

@@ -4,10 +4,16 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// The name image `index` (from 0) of `count` images is saved under: its number from 1, padded
-// with "0" to the digits of `count`, then the address's extension (from its last "." to its end,
-// a query string included). An extension that would hold "/" (the last "." lies in the host or a
-// folder) is dropped, so the image is never written outside its folder.
+// The number image `index` (from 0) of `count` images is saved under: from 1, padded with "0" to
+// the digits of `count`.
+QString imageFileStem(qint32 index, qint32 count);
+
+// The extension an image's file takes from its address: its path's (never its query's), when that
+// names a picture this program knows, as written; empty otherwise, and then the picture's own
+// first bytes give it. So a name is never longer than a number and a short extension.
+QString imageFileExtension(const QString &address);
+
+// The name image `index` of `count` is fetched under: its number and its address's extension.
 QString imageFileName(qint32 index, qint32 count, const QString &address);
 
 // The image addresses of a list text (each address followed by CR LF); a last address without its
@@ -16,3 +22,7 @@ QStringList imageAddresses(const QString &listText);
 
 // The names of all images of a list, in order.
 QStringList imageFileNames(const QStringList &addresses);
+
+// The file in a folder that holds image `index` of `count` whole: under its address's extension,
+// or, when the address names none, under the one its picture gave. Empty when there is none.
+QString existingImageFile(const QString &folder, qint32 index, qint32 count, const QString &address);

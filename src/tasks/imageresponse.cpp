@@ -34,17 +34,27 @@ bool beginsLikeHtml(const QByteArray &bodyStart)
     return startsWithNoCase("<!DOCTYPE") || startsWithNoCase("<html");
 }
 
-std::optional<qint64> contentRangeStart(const QString &header)
+std::optional<ContentRange> contentRange(const QString &header)
 {
     static const QRegularExpression range(QStringLiteral("^\\s*bytes\\s+(\\d{1,18})-(\\d{1,18})/(\\d{1,18}|\\*)\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = range.match(header);
     if (!match.hasMatch())
         return std::nullopt;
-    const qint64 first = match.captured(1).toLongLong();
-    if (match.captured(2).toLongLong() < first)
+    ContentRange result{match.captured(1).toLongLong(), match.captured(2).toLongLong(), std::nullopt};
+    if (result.last < result.first)
         return std::nullopt;
-    return first;
+    if (match.captured(3) != u"*")
+        result.total = match.captured(3).toLongLong();
+    if (result.total && result.last >= *result.total)
+        return std::nullopt;
+    return result;
+}
+
+std::optional<qint64> contentRangeStart(const QString &header)
+{
+    const std::optional<ContentRange> range = contentRange(header);
+    return range ? std::optional<qint64>(range->first) : std::nullopt;
 }
 
 bool acceptsByteRanges(const QString &header)

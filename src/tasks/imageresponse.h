@@ -46,6 +46,15 @@ bool isHtmlType(const QString &contentType);
 // any case: the error or login page some servers send in place of an image, even as image/jpeg.
 bool beginsLikeHtml(const QByteArray &bodyStart);
 
+// A "Content-Range: bytes first-last/total" header; the total is nullopt for "*".
+struct ContentRange
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    std::optional<qint64> total;
+};
+std::optional<ContentRange> contentRange(const QString &header);
+
 // The first byte of a "Content-Range: bytes first-last/total" header; nullopt for anything else.
 std::optional<qint64> contentRangeStart(const QString &header);
 

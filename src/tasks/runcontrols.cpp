@@ -11,6 +11,7 @@ void togglePause(RunFlags &flags)
     } else {
         flags.pauseFlag = true;
     }
+    Q_EMIT flags.pauseToggled();
 }
 
 void shutdownBoxClicked(RunFlags &flags, bool checked, ShellLauncher &launcher)

@@ -4,11 +4,9 @@
 #include "web/proxyfailure.h"
 #include "web/webaddress.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QSslConfiguration>
 
 namespace {
@@ -32,7 +30,7 @@ QString idleText(std::chrono::milliseconds limit)
 
 } // namespace
 
-Transfer::Transfer(QObject *parent) : QObject(parent)
+Transfer::Transfer(QNetworkAccessManager &network, QObject *parent) : QObject(parent), m_network(network)
 {
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, &Transfer::onIdle);
@@ -43,15 +41,14 @@ Transfer::~Transfer()
     dropReply();
 }
 
-bool Transfer::RequestUrl(const QString &address, const QString &referer, qint64 resumeFrom)
+bool Transfer::start(const Request &request)
 {
     cancel();
-    const QUrl url(address);
+    const QUrl url(request.address);
     if (!isWebAddress(url))
         return false;
+    m_request = request;
     m_url = url;
-    m_referer = referer;
-    m_resumeFrom = resumeFrom;
     m_hops = 0;
     get(url);
     return true;
@@ -59,22 +56,14 @@ bool Transfer::RequestUrl(const QString &address, const QString &referer, qint64
 
 void Transfer::cancel()
 {
-    ++m_requestId;
     dropReply();
     m_idleTimer.stop();
     m_headArrived = false;
-    m_timedOut = false;
+    m_bodyOver = false;
     m_status = 0;
     m_failureCode = 0;
     m_failureText.clear();
     m_bodyFailure.clear();
-    m_chunk.clear();
-    Q_EMIT activity(QPrivateSignal());
-}
-
-void Transfer::trustCertificate(const QSslCertificate &certificate)
-{
-    m_trusted.append(certificate);
 }
 
 // Redirects are followed here rather than by Qt, as the page fetcher does: Qt 6.4's own following
@@ -83,11 +72,17 @@ void Transfer::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    addBrowserHeaders(request, m_referer);
+    // Qt 6.4's HTTP/2 takes the whole body off the connection whatever the reply's buffer size, so a
+    // paused image would fill memory: images go over HTTP/1.1, where the bound holds the server back.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    addBrowserHeaders(request, m_request.referer);
     // Qt would unpack gzip on its own while Content-Length stays the packed size.
     request.setRawHeader("Accept-Encoding", "identity");
-    if (m_resumeFrom > 0)
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_resumeFrom) + '-');
+    if (m_request.resumeFrom > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_request.resumeFrom) + '-');
+        if (!m_request.ifRange.isEmpty())
+            request.setRawHeader("If-Range", m_request.ifRange);
+    }
     if (!m_trusted.isEmpty()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         ssl.addCaCertificates(m_trusted);
@@ -98,7 +93,7 @@ void Transfer::get(const QUrl &url)
     connect(m_reply.get(), &QNetworkReply::metaDataChanged, this, &Transfer::onMetaData);
     connect(m_reply.get(), &QNetworkReply::readyRead, this, &Transfer::onReadyRead);
     connect(m_reply.get(), &QNetworkReply::finished, this, &Transfer::onFinished);
-    m_idleTimer.start(m_idleLimit);
+    restartIdleTimer();
 }
 
 void Transfer::onMetaData()
@@ -110,53 +105,72 @@ void Transfer::onMetaData()
         return; // followed once the redirect's own body is over
     if (isProxyRefusal(*m_reply))
         return; // no answer of the site: a failure once the reply ends
+    announceHead(status);
+}
+
+void Transfer::announceHead(int status)
+{
     m_headArrived = true;
     m_status = status;
-    // From here on only a waiting reader counts time without data.
-    m_idleTimer.stop();
-    announce(responseArrived);
+    restartIdleTimer();
+    Q_EMIT headArrived();
 }
 
 void Transfer::onReadyRead()
 {
-    if (m_idleTimer.isActive())
-        m_idleTimer.start(m_idleLimit);
-    Q_EMIT activity(QPrivateSignal());
+    if (!m_headArrived)
+        return;
+    restartIdleTimer();
+    Q_EMIT readyRead();
 }
 
 void Transfer::onFinished()
 {
     m_idleTimer.stop();
     if (m_headArrived) {
-        Q_EMIT activity(QPrivateSignal());
+        endBody();
         return;
     }
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!m_timedOut && isRedirectStatus(status) && m_reply->error() == QNetworkReply::NoError) {
-        const QUrl target = redirectTarget(
-            m_url, m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+    if (isRedirectStatus(status) && m_reply->error() == QNetworkReply::NoError) {
+        const QUrl target =
+            redirectTarget(m_url, m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         if (target.isValid() && m_hops < maxRedirects) {
             // Not from inside the reply's own signal: the reply is replaced.
-            const quint64 id = m_requestId;
             QMetaObject::invokeMethod(
-                this, [this, id, target] {
-                    if (id == m_requestId)
+                this, [this, reply = m_reply.get(), target] {
+                    if (m_reply.get() == reply)
                         followRedirect(target);
                 },
                 Qt::QueuedConnection);
             return;
         }
         // A redirect that is not followed is the answer itself.
-        m_headArrived = true;
-        m_status = status;
-        announce(responseArrived);
+        announceHead(status);
+        if (m_reply)
+            endBody();
         return;
     }
-    if (!m_timedOut) {
-        m_failureCode = m_reply->error();
-        m_failureText = requestFailureText(*m_reply);
-    }
-    announce(requestFailed);
+    fail(m_reply->error(), requestFailureText(*m_reply));
+}
+
+void Transfer::endBody()
+{
+    if (m_bodyOver)
+        return;
+    m_bodyOver = true;
+    m_idleTimer.stop();
+    if (m_bodyFailure.isEmpty() && m_reply->error() != QNetworkReply::NoError && !isStatusOnlyError(*m_reply))
+        m_bodyFailure = m_reply->errorString();
+    Q_EMIT bodyEnded();
+}
+
+void Transfer::fail(int code, const QString &text)
+{
+    m_failureCode = code;
+    m_failureText = text;
+    dropReply();
+    Q_EMIT requestFailed();
 }
 
 void Transfer::followRedirect(const QUrl &target)
@@ -169,31 +183,32 @@ void Transfer::followRedirect(const QUrl &target)
 
 void Transfer::onIdle()
 {
-    if (!m_reply || m_reply->isFinished())
+    if (!m_reply || m_bodyOver)
         return;
-    m_timedOut = true;
-    if (m_headArrived) {
-        // The body ends here: the waiting reader wakes and gets what came.
-        m_bodyFailure = idleText(m_idleLimit);
-        Q_EMIT activity(QPrivateSignal());
+    if (!m_headArrived) {
+        fail(QNetworkReply::TimeoutError, idleText(m_idleLimit));
         return;
     }
-    m_failureCode = QNetworkReply::TimeoutError;
-    m_failureText = idleText(m_idleLimit);
-    m_reply->abort(); // finishes the reply, which announces state 11
+    // The body ends here with what came; the reader sees why.
+    m_bodyFailure = idleText(m_idleLimit);
+    m_reply->disconnect(this);
+    m_reply->abort();
+    m_bodyOver = true;
+    Q_EMIT bodyEnded();
 }
 
-// States reach the listener from the event loop, never from inside a reply's signal, and only
-// while their request is still the current one.
-void Transfer::announce(int state)
+void Transfer::setHeld(bool held)
 {
-    const quint64 id = m_requestId;
-    QMetaObject::invokeMethod(
-        this, [this, id, state] {
-            if (id == m_requestId)
-                Q_EMIT StateChanged(state);
-        },
-        Qt::QueuedConnection);
+    m_held = held;
+    restartIdleTimer();
+}
+
+void Transfer::restartIdleTimer()
+{
+    if (m_held || !m_reply || m_bodyOver)
+        m_idleTimer.stop();
+    else
+        m_idleTimer.start(m_idleLimit);
 }
 
 void Transfer::dropReply()
@@ -202,95 +217,40 @@ void Transfer::dropReply()
         return;
     m_reply->disconnect(this);
     m_reply->abort();
-    m_reply.reset();
+    // Deleted from the event loop: this may run inside one of the reply's own signals.
+    m_reply.release()->deleteLater();
 }
 
-QByteArray Transfer::ReadChunk(qint64 size)
-{
-    const quint64 id = m_requestId;
-    const QPointer<Transfer> self(this);
-    m_interrupted = false;
-    for (;;) {
-        if (!m_reply || !m_headArrived)
-            return {};
-        if (m_timedOut)
-            break;
-        takeAvailable(size);
-        if (m_chunk.size() >= size || m_reply->isFinished())
-            break;
-        const bool woken = waitForActivity();
-        if (!self || id != m_requestId)
-            return {};
-        if (!woken) {
-            m_interrupted = true;
-            m_bodyFailure = QStringLiteral("程序正在退出");
-            dropReply();
-            return {};
-        }
-    }
-    QByteArray chunk = std::exchange(m_chunk, QByteArray());
-    if (chunk.isEmpty())
-        noteBodyEnd();
-    return chunk;
-}
-
-// Qt passes more of the body on only once everything it handed over has been read: a part
-// chunk left in the reply would stop the transfer for good. So all there is moves here, up to
-// one chunk; the rest of the body waits with Qt, within its read buffer.
-void Transfer::takeAvailable(qint64 size)
-{
-    const qint64 wanted = size - m_chunk.size();
-    if (wanted <= 0)
-        return;
-    if (m_chunk.isEmpty())
-        m_chunk = m_reply->read(wanted);
-    else
-        m_chunk += m_reply->read(wanted);
-}
-
-void Transfer::noteBodyEnd()
-{
-    if (!m_bodyFailure.isEmpty() || !m_reply->isFinished())
-        return;
-    if (m_reply->error() != QNetworkReply::NoError && !isStatusOnlyError(*m_reply))
-        m_bodyFailure = m_reply->errorString();
-}
-
-// A nested event loop woken by the request (or its idle limit); false when it ended for another
-// reason, which only the application's quitting gives.
-bool Transfer::waitForActivity()
-{
-    const quint64 id = m_requestId;
-    QEventLoop loop;
-    bool woken = false;
-    const auto wake = [&] {
-        woken = true;
-        loop.quit();
-    };
-    connect(this, &Transfer::activity, &loop, wake);
-    connect(this, &QObject::destroyed, &loop, wake);
-    const QPointer<Transfer> self(this);
-    // Called from a queued call, a nested loop would not deliver the events queued behind it
-    // (the rest of the body among them) until some new event is posted: deliver them first.
-    QCoreApplication::sendPostedEvents();
-    if (!self || woken)
-        return true;
-    m_idleTimer.start(m_idleLimit);
-    loop.exec();
-    // A later request's own timer is left alone.
-    if (self && id == m_requestId)
-        m_idleTimer.stop();
-    return woken;
-}
-
-qint64 Transfer::bufferedBytes() const
-{
-    return m_chunk.size() + (m_reply ? m_reply->bytesAvailable() : 0);
-}
-
-QString Transfer::ReadHeader(const QString &name) const
+QString Transfer::header(const QByteArray &name) const
 {
     if (!m_reply || !m_headArrived)
         return {};
-    return QString::fromLatin1(m_reply->rawHeader(name.toLatin1()));
+    return QString::fromLatin1(m_reply->rawHeader(name));
+}
+
+std::optional<qint64> Transfer::contentLength() const
+{
+    if (!m_reply || !m_headArrived)
+        return std::nullopt;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return std::nullopt;
+    return length.toLongLong();
+}
+
+QByteArray Transfer::read(qint64 size)
+{
+    if (!m_reply || !m_headArrived)
+        return {};
+    return m_reply->read(size);
+}
+
+qint64 Transfer::bytesAvailable() const
+{
+    return m_reply && m_headArrived ? m_reply->bytesAvailable() : 0;
+}
+
+bool Transfer::atEnd() const
+{
+    return m_bodyOver && bytesAvailable() == 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 QByteArray imageBytes(int n, int size = 3000)
 {
-    QByteArray bytes = "IMG" + QByteArray::number(n);
+    QByteArray bytes = "\xFF\xD8\xFF\xE0IMG" + QByteArray::number(n);
     while (bytes.size() < size)
         bytes += char('a' + (bytes.size() * 7 + n) % 26);
     return bytes;

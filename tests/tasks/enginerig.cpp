@@ -12,7 +12,7 @@ EngineRig::EngineRig()
 {
     board.addTask(QStringLiteral("另一话"), QStringLiteral("http://127.0.0.1/c/0.html"));
     task = board.addTask(QStringLiteral("第1话: 开始?"), QStringLiteral("http://127.0.0.1/c/1.html"));
-    engine.transfer().setIdleLimit(5s);
+    engine.setIdleLimit(5s);
     // Retries wait a blink, not seconds.
     engine.setRetryBase(10ms);
 }
@@ -67,7 +67,11 @@ QByteArray imageBytes(qint64 size, quint32 seed)
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(seed);
     for (char &byte : bytes)
-        byte = char(random.bounded(256));
+        byte = char(random.bounded(255)); // no 0xFF: only the markers below are markers
+    if (size >= 6) {
+        bytes.replace(0, 4, "\xFF\xD8\xFF\xE0");
+        bytes.replace(size - 2, 2, "\xFF\xD9");
+    }
     return bytes;
 }
 

@@ -44,7 +44,7 @@ struct EngineRig
     QStringList states() const { return board.task(task).states; }
 };
 
-// Distinct, reproducible bytes for each seed.
+// Distinct, reproducible bytes for each seed, shaped as a whole JPEG: its start and end markers.
 QByteArray imageBytes(qint64 size, quint32 seed);
 LoopbackResponse imageResponse(const QByteArray &body);
 // The list text of the task start: each address followed by CR LF.

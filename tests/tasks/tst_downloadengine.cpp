@@ -205,7 +205,7 @@ void TestDownloadEngine::failedImageIsReportedAndSkipped()
     QFETCH(bool, retried);
     EngineRig rig;
     rig.settings.setReset(1);
-    rig.engine.transfer().setIdleLimit(300ms);
+    rig.engine.setIdleLimit(300ms);
     QList<QByteArray> bodies;
     QStringList addresses = rig.serveImages(3, 30000, bodies);
     addresses[1] = rig.serve(2, response);
@@ -289,7 +289,7 @@ void TestDownloadEngine::requestFailureStopsTheTask()
     QFETCH(int, code);
     EngineRig rig;
     rig.settings.setReset(1);
-    rig.engine.transfer().setIdleLimit(300ms);
+    rig.engine.setIdleLimit(300ms);
     rig.flags.shutdownWhenDone = true;
     QList<QByteArray> bodies;
     QStringList addresses = rig.serveImages(10, 20000, bodies);
@@ -350,7 +350,7 @@ void TestDownloadEngine::speedOnBarAndStatusLine()
     QStringList addresses = rig.serveImages(2, 1000, bodies);
     LoopbackResponse slow = imageResponse(imageBytes(5 * 10240, 7));
     slow.bytesPerTick = 10240;
-    slow.tick = 30ms;
+    slow.tick = 150ms;
     addresses[0] = rig.serve(1, slow);
 
     rig.start(addresses);
@@ -363,10 +363,10 @@ void TestDownloadEngine::speedOnBarAndStatusLine()
         if (match.hasMatch())
             speeds.append(match.captured(1));
     }
-    QVERIFY2(speeds.size() >= 3, qPrintable(rig.status.texts.join(QLatin1Char('|'))));
-    // 10000 / ms, for chunks that took more than 10 ms.
+    QVERIFY2(speeds.size() >= 2, qPrintable(rig.status.texts.join(QLatin1Char('|'))));
+    // About 10 KB every 150 ms: some 67 KB/s.
     for (const QString &speed : speeds)
-        QVERIFY2(speed.toDouble() > 0 && speed.toDouble() < 1000, qPrintable(speed));
+        QVERIFY2(speed.toDouble() > 10 && speed.toDouble() < 1000, qPrintable(speed));
     QVERIFY(rig.board.task(rig.task).speed > 0);
 }
 
@@ -374,7 +374,7 @@ void TestDownloadEngine::pauseAndContinue_data()
 {
     QTest::addColumn<bool>("pressedBeforeStart");
     QTest::newRow("pressed during the image") << false;
-    QTest::newRow("pressed before the start: stops after the first chunk") << true;
+    QTest::newRow("pressed before the start: holds at the first bytes") << true;
 }
 
 void TestDownloadEngine::pauseAndContinue()
@@ -414,9 +414,8 @@ void TestDownloadEngine::pauseAndContinue()
 
     QVERIFY(sizeAtPause > 0);
     QCOMPARE(sizeAtContinue, sizeAtPause);
-    if (pressedBeforeStart)
-        QCOMPARE(sizeAtPause, 10240);
-    QVERIFY2(napsWhilePaused >= 4, qPrintable(QString::number(napsWhilePaused)));
+    QVERIFY(sizeAtPause < body.size());
+    QVERIFY2(napsWhilePaused >= 1, qPrintable(QString::number(napsWhilePaused)));
     QCOMPARE(rig.states(), QStringList({started, paused, done}));
     QVERIFY(rig.bytes(QStringLiteral("1.jpg")) == body);
     QCOMPARE(rig.board.task(rig.task).progress, 100.0);

@@ -54,6 +54,12 @@ QByteArray jpegBytes(qint64 size)
     return bytes;
 }
 
+// A picture whose format does not say where it ends.
+QByteArray bmpBytes(qint64 size)
+{
+    return imageBytes(size, 4).replace(0, 4, "BM\x60\xEA");
+}
+
 QList<QByteArray> headersOf(const LoopbackServer &server, const QByteArray &name)
 {
     QList<QByteArray> values;
@@ -195,7 +201,7 @@ private Q_SLOTS:
             << untilClose << QList<qint64>{-1, -1} << jpeg.left(40000) << QString();
         QTest::newRow("cut at a new place each try") << untilClose << QList<qint64>{20000, 30000} << jpeg
                                                      << QStringLiteral("图片不完整:30000字节");
-        QTest::newRow("a format that says nothing is kept") << untilClose << QList<qint64>{25000} << imageBytes(60000, 4)
+        QTest::newRow("a format that says nothing is kept") << untilClose << QList<qint64>{25000} << bmpBytes(60000)
                                                             << QString();
     }
     // Such a body ends where the connection does, also when the server falls over.
@@ -310,7 +316,7 @@ private Q_SLOTS:
         QFETCH(bool, saved);
         EngineRig rig;
         rig.settings.setReset(2);
-        rig.engine.transfer().setIdleLimit(300ms);
+        rig.engine.setIdleLimit(300ms);
         const QByteArray body = imageBytes(20000, 3);
         int tries = 0;
         rig.server.setHandler(QStringLiteral("/p/1.jpg"), [&](const LoopbackRequest &) {

@@ -21,14 +21,27 @@ private Q_SLOTS:
         QTest::newRow("last of 10") << 9 << 10 << jpg << QStringLiteral("10.jpg");
         QTest::newRow("first of 120") << 0 << 120 << jpg << QStringLiteral("001.jpg");
         QTest::newRow("last of 100") << 99 << 100 << jpg << QStringLiteral("100.jpg");
-        QTest::newRow("query string kept")
-            << 1 << 3 << QStringLiteral("http://h.com/a.png?w=800&t=1") << QStringLiteral("2.png?w=800&t=1");
+        QTest::newRow("query string left out")
+            << 1 << 3 << QStringLiteral("http://h.com/a.png?w=800&t=1") << QStringLiteral("2.png");
+        QTest::newRow("long signed query")
+            << 0 << 1
+            << QStringLiteral("https://cdn.example/c/1/007.webp?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Signature=") +
+                   QString(400, QLatin1Char('f'))
+            << QStringLiteral("1.webp");
+        QTest::newRow("dot only in the query") << 0 << 1 << QStringLiteral("http://h.com/img?name=a.jpg")
+                                               << QStringLiteral("1");
+        QTest::newRow("fragment left out") << 0 << 1 << QStringLiteral("http://h.com/a.gif#top") << QStringLiteral("1.gif");
+        QTest::newRow("upper case kept") << 0 << 1 << QStringLiteral("http://h.com/A.JPG") << QStringLiteral("1.JPG");
+        QTest::newRow("script extension: the picture decides")
+            << 0 << 1 << QStringLiteral("http://h.com/image.php?id=3") << QStringLiteral("1");
+        QTest::newRow("long made-up extension") << 0 << 1 << QStringLiteral("http://h.com/a.") + QString(300, QLatin1Char('x'))
+                                                << QStringLiteral("1");
         QTest::newRow("dot only in the host: extension dropped")
             << 0 << 5 << QStringLiteral("http://127.0.0.1:8080/image") << QStringLiteral("1");
         QTest::newRow("dot in a folder: extension dropped")
             << 3 << 5 << QStringLiteral("http://h.com/v1.2/image") << QStringLiteral("4");
         QTest::newRow("no dot at all") << 0 << 1 << QStringLiteral("http://localhost/img") << QStringLiteral("1");
-        QTest::newRow("dot at the end") << 0 << 1 << QStringLiteral("http://h.com/a.") << QStringLiteral("1.");
+        QTest::newRow("dot at the end") << 0 << 1 << QStringLiteral("http://h.com/a.") << QStringLiteral("1");
         QTest::newRow("dotted parent in the query")
             << 0 << 1 << QStringLiteral("http://h.com/get?f=../../x") << QStringLiteral("1");
     }

@@ -4,6 +4,7 @@
 #include "web/httppagefetcher.h"
 #include "web/networksetup.h"
 #include "web/proxyaddress.h"
+#include "transferrun.h"
 #include "web/transfer.h"
 
 #include <QProcessEnvironment>
@@ -28,19 +29,22 @@ struct Download
     QByteArray body;
     QString failure;
 };
+constexpr int requestFailed = 11;
+constexpr int responseArrived = 12;
 
 // A page fetcher and an image transfer, set up as the program sets them up.
 struct Client
 {
     NetworkSetup network;
     HttpPageFetcher fetcher;
-    Transfer transfer;
+    QNetworkAccessManager imageNetwork;
+    Transfer transfer{imageNetwork};
     QSignalSpy proxyFailures{&network, &NetworkSetup::proxyFailed};
 
     Client()
     {
         network.configure(fetcher.network());
-        network.configure(transfer.network());
+        network.configure(imageNetwork);
         fetcher.setTimeLimit(5s);
         transfer.setIdleLimit(5s);
     }
@@ -50,19 +54,18 @@ struct Client
     }
     Download download(const QString &address)
     {
-        QSignalSpy states(&transfer, &Transfer::StateChanged);
+        const TransferRun run = runTransfer(transfer, {address});
         Download result;
-        if (!transfer.RequestUrl(address) || !states.wait(10000))
+        if (run.end == TransferRun::End::None)
             return result;
-        result.state = states.first().first().toInt();
-        if (result.state != Transfer::responseArrived) {
-            result.failure = transfer.FailureText();
+        if (run.end == TransferRun::End::RequestFailed) {
+            result.state = requestFailed;
+            result.failure = run.failureText;
             return result;
         }
-        result.status = transfer.statusCode();
-        for (QByteArray chunk = transfer.ReadChunk(65536); !chunk.isEmpty();
-             chunk = transfer.ReadChunk(65536))
-            result.body += chunk;
+        result.state = responseArrived;
+        result.status = run.status;
+        result.body = run.body;
         return result;
     }
     QStringList failureTexts() const
@@ -144,7 +147,7 @@ void TestNetworkSetup::chapterThroughEachProxy()
 
     QVERIFY(client.fetcher.FetchPage(QStringLiteral("http://comic.test/c/1.html")).contains(u"chapter one"));
     const Download image = client.download(QStringLiteral("http://comic.test/c/img/1.jpg"));
-    QCOMPARE(image.state, Transfer::responseArrived);
+    QCOMPARE(image.state, responseArrived);
     QCOMPARE(image.status, 200);
     QCOMPARE(image.body, imageBody);
 
@@ -173,7 +176,7 @@ void TestNetworkSetup::httpsThroughEachProxy()
     Client client;
     client.useProxy(proxy.address());
     client.fetcher.trustCertificate(LoopbackServer::certificate());
-    client.transfer.trustCertificate(LoopbackServer::certificate());
+    client.transfer.setTrustedCertificates({LoopbackServer::certificate()});
 
     QVERIFY(client.fetcher.FetchPage(server.url(QStringLiteral("/c/1.html"))).contains(u"chapter one"));
     QCOMPARE(client.download(server.url(QStringLiteral("/c/img/1.jpg"))).body, imageBody);
@@ -220,7 +223,7 @@ void TestNetworkSetup::proxyLogin()
     }
     // The proxy's own answer is no page of the site.
     QVERIFY2(page.isEmpty(), qPrintable(page));
-    QCOMPARE(image.state, Transfer::requestFailed);
+    QCOMPARE(image.state, requestFailed);
     QVERIFY2(image.failure.contains(proxyName(proxy)), qPrintable(image.failure));
     QVERIFY(!client.failureTexts().isEmpty());
     for (const QString &text : client.failureTexts() + QStringList{image.failure}) {
@@ -247,7 +250,7 @@ void TestNetworkSetup::proxyDownIsAFailureNamingIt()
 
     QVERIFY(client.fetcher.FetchPage(QStringLiteral("http://comic.test/c/1.html")).isEmpty());
     const Download image = client.download(QStringLiteral("http://comic.test/c/img/1.jpg"));
-    QCOMPARE(image.state, Transfer::requestFailed);
+    QCOMPARE(image.state, requestFailed);
     QCOMPARE(client.failureTexts().size(), 2);
     for (const QString &text : client.failureTexts() + QStringList{image.failure}) {
         QVERIFY2(text.contains(name), qPrintable(text));
@@ -266,7 +269,7 @@ void TestNetworkSetup::unreadableAddressSendsNothing()
 
     QVERIFY(client.fetcher.FetchPage(server.url(QStringLiteral("/c/1.html"))).isEmpty());
     const Download image = client.download(server.url(QStringLiteral("/c/img/1.jpg")));
-    QCOMPARE(image.state, Transfer::requestFailed);
+    QCOMPARE(image.state, requestFailed);
     QCOMPARE(server.requests().size(), 0);
     for (const QString &text : client.failureTexts() + QStringList{image.failure}) {
         QVERIFY2(text.contains(QStringLiteral("socks4://127.0.0.1:1080")), qPrintable(text));
@@ -376,7 +379,7 @@ void TestNetworkSetup::secureCookieOnlyOverHttps()
     serveChapter(https);
     Client client;
     client.fetcher.trustCertificate(LoopbackServer::certificate());
-    client.transfer.trustCertificate(LoopbackServer::certificate());
+    client.transfer.setTrustedCertificates({LoopbackServer::certificate()});
     client.network.addCookies(
         readCookies("127.0.0.1\tFALSE\t/\tTRUE\t0\tsecure\tyes\n", QDateTime::currentDateTimeUtc()).cookies);
 

@@ -1,9 +1,10 @@
 #include "closedport.h"
 #include "loopbackserver.h"
+#include "transferrun.h"
 #include "web/browserheaders.h"
 #include "web/transfer.h"
 
-#include <QAbstractEventDispatcher>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -44,12 +45,12 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void readsBodyInChunks_data();
-    void readsBodyInChunks();
+    void readsWholeBody_data();
+    void readsWholeBody();
     void brokenBodyIsReported_data();
     void brokenBodyIsReported();
-    void failureBeforeResponseIsStateEleven_data();
-    void failureBeforeResponseIsStateEleven();
+    void failureBeforeResponse_data();
+    void failureBeforeResponse();
     void errorStatusIsAResponse();
     void followsRedirects_data();
     void followsRedirects();
@@ -58,103 +59,75 @@ private Q_SLOTS:
     void asksForUnpackedBodiesOverOneConnection();
     void sendsBrowserHeadersThroughRedirects_data();
     void sendsBrowserHeadersThroughRedirects();
-    void unreadBodyHoldsTheServerBack();
-    void timeNotReadingIsNoFailure();
-    void waitingReadCostsNoCpu();
-    void cancelWakesWaitingRead();
-    void newRequestDuringWaitingRead();
+    void heldBodyHoldsTheServerBack();
+    void timeHeldIsNoFailure();
+    void cancelSilencesTheRequest();
     void httpsWithTrustedCertificate();
 
 private:
-    // Requests `path` and waits for the state it reaches; 0 when none came.
-    int request(const QString &path);
-    // Reads chunks until the empty one; every chunk but the last must be full.
-    QByteArray readAll(bool &fullChunks);
+    TransferRun run(const QString &path, const Transfer::Request &extra = {});
 
     LoopbackServer *m_server = nullptr;
+    QNetworkAccessManager *m_network = nullptr;
     Transfer *m_transfer = nullptr;
-    QSignalSpy *m_states = nullptr;
 };
 
 void TestTransfer::init()
 {
     m_server = new LoopbackServer;
     QVERIFY(m_server->isListening());
-    m_transfer = new Transfer;
+    m_network = new QNetworkAccessManager;
+    m_transfer = new Transfer(*m_network);
     m_transfer->setIdleLimit(3s);
-    m_states = new QSignalSpy(m_transfer, &Transfer::StateChanged);
 }
 
 void TestTransfer::cleanup()
 {
-    delete m_states;
     delete m_transfer;
+    delete m_network;
     delete m_server;
 }
 
-int TestTransfer::request(const QString &path)
+TransferRun TestTransfer::run(const QString &path, const Transfer::Request &extra)
 {
-    m_states->clear();
-    if (!m_transfer->RequestUrl(m_server->url(path)))
-        return 0;
-    if (!m_states->wait(5000))
-        return 0;
-    return m_states->first().first().toInt();
+    Transfer::Request request = extra;
+    request.address = m_server->url(path);
+    return runTransfer(*m_transfer, request, 5000);
 }
 
-QByteArray TestTransfer::readAll(bool &fullChunks)
-{
-    QByteArray body;
-    QByteArray previous;
-    fullChunks = true;
-    for (;;) {
-        const QByteArray chunk = m_transfer->ReadChunk(10240);
-        if (chunk.isEmpty())
-            return body;
-        if (previous.size() != 0 && previous.size() != 10240)
-            fullChunks = false;
-        if (chunk.size() > 10240)
-            fullChunks = false;
-        previous = chunk;
-        body += chunk;
-    }
-}
-
-void TestTransfer::readsBodyInChunks_data()
+void TestTransfer::readsWholeBody_data()
 {
     QTest::addColumn<LoopbackResponse>("response");
-    QTest::addColumn<QString>("contentLength");
+    QTest::addColumn<qint64>("contentLength"); // -1: none announced
 
     const QByteArray body = imageBytes(25000);
-    QTest::newRow("content length") << image(body, LoopbackResponse::Framing::ContentLength)
-                                    << QStringLiteral("25000");
-    QTest::newRow("exactly one chunk")
-        << image(imageBytes(10240), LoopbackResponse::Framing::ContentLength) << QStringLiteral("10240");
-    QTest::newRow("empty body") << image({}, LoopbackResponse::Framing::ContentLength) << QStringLiteral("0");
-    QTest::newRow("chunked") << image(body, LoopbackResponse::Framing::Chunked) << QString();
-    QTest::newRow("until close") << image(body, LoopbackResponse::Framing::UntilClose) << QString();
+    QTest::newRow("content length") << image(body, LoopbackResponse::Framing::ContentLength) << qint64(25000);
+    QTest::newRow("empty body") << image({}, LoopbackResponse::Framing::ContentLength) << qint64(0);
+    QTest::newRow("chunked") << image(body, LoopbackResponse::Framing::Chunked) << qint64(-1);
+    QTest::newRow("until close") << image(body, LoopbackResponse::Framing::UntilClose) << qint64(-1);
     LoopbackResponse slow = image(body, LoopbackResponse::Framing::ContentLength);
     slow.bytesPerTick = 3000;
     slow.tick = 5ms;
-    QTest::newRow("slow body") << slow << QStringLiteral("25000");
+    QTest::newRow("slow body") << slow << qint64(25000);
 }
 
-void TestTransfer::readsBodyInChunks()
+void TestTransfer::readsWholeBody()
 {
     QFETCH(LoopbackResponse, response);
-    QFETCH(QString, contentLength);
+    QFETCH(qint64, contentLength);
     m_server->setResponse(QStringLiteral("/1.jpg"), response);
+    std::optional<qint64> announced;
+    connect(m_transfer, &Transfer::headArrived, this, [&] { announced = m_transfer->contentLength(); });
 
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-    QCOMPARE(m_transfer->statusCode(), 200);
-    QCOMPARE(m_transfer->ReadHeader(QStringLiteral("Content-Length")), contentLength);
-    QCOMPARE(m_transfer->ReadHeader(QStringLiteral("Content-Type")), QStringLiteral("image/jpeg"));
-    bool fullChunks = false;
-    QCOMPARE(readAll(fullChunks), response.body);
-    QVERIFY(fullChunks);
-    QCOMPARE(m_transfer->bodyFailure(), QString());
-    QVERIFY(m_transfer->ReadChunk(10240).isEmpty());
-    QCOMPARE(m_states->size(), 1);
+    const TransferRun result = run(QStringLiteral("/1.jpg"));
+    QCOMPARE(result.end, TransferRun::End::BodyEnded);
+    QCOMPARE(result.heads, 1);
+    QCOMPARE(result.status, 200);
+    QCOMPARE(announced.value_or(-1), contentLength);
+    QCOMPARE(m_transfer->header("Content-Type"), QStringLiteral("image/jpeg"));
+    QCOMPARE(result.body, response.body);
+    QCOMPARE(result.bodyFailure, QString());
+    QVERIFY(m_transfer->atEnd());
 }
 
 void TestTransfer::brokenBodyIsReported_data()
@@ -179,16 +152,14 @@ void TestTransfer::brokenBodyIsReported()
     m_transfer->setIdleLimit(300ms);
     m_server->setResponse(QStringLiteral("/1.jpg"), response);
 
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-    bool fullChunks = false;
-    const QByteArray body = readAll(fullChunks);
-    QVERIFY(response.body.startsWith(body));
-    QVERIFY(body.size() < response.body.size() + 5000);
-    QVERIFY2(!m_transfer->bodyFailure().isEmpty(), "a broken body must not pass for a whole one");
-    QCOMPARE(m_states->size(), 1);
+    const TransferRun result = run(QStringLiteral("/1.jpg"));
+    QCOMPARE(result.end, TransferRun::End::BodyEnded);
+    QVERIFY(response.body.startsWith(result.body));
+    QVERIFY(result.body.size() < response.body.size() + 5000);
+    QVERIFY2(!result.bodyFailure.isEmpty(), "a broken body must not pass for a whole one");
 }
 
-void TestTransfer::failureBeforeResponseIsStateEleven_data()
+void TestTransfer::failureBeforeResponse_data()
 {
     QTest::addColumn<bool>("silentServer");
     QTest::addColumn<int>("code");
@@ -196,7 +167,7 @@ void TestTransfer::failureBeforeResponseIsStateEleven_data()
     QTest::newRow("server never answers") << true << int(QNetworkReply::TimeoutError);
 }
 
-void TestTransfer::failureBeforeResponseIsStateEleven()
+void TestTransfer::failureBeforeResponse()
 {
     QFETCH(bool, silentServer);
     QFETCH(int, code);
@@ -204,23 +175,25 @@ void TestTransfer::failureBeforeResponseIsStateEleven()
     m_server->setResponse(QStringLiteral("/1.jpg"), LoopbackResponse::stall());
     const QString address = silentServer ? m_server->url(QStringLiteral("/1.jpg"))
                                          : QStringLiteral("http://127.0.0.1:%1/1.jpg").arg(closedPort());
+    QSignalSpy failed(m_transfer, &Transfer::requestFailed);
 
-    QVERIFY(m_transfer->RequestUrl(address));
-    QVERIFY(m_states->wait(3000));
-    QCOMPARE(m_states->first().first().toInt(), Transfer::requestFailed);
-    QCOMPARE(m_transfer->FailureCode(), code);
-    QVERIFY(!m_transfer->FailureText().isEmpty());
-    QVERIFY(m_transfer->ReadChunk(10240).isEmpty());
+    const TransferRun result = runTransfer(*m_transfer, {address}, 3000);
+    QCOMPARE(result.end, TransferRun::End::RequestFailed);
+    QCOMPARE(result.heads, 0);
+    QCOMPARE(result.failureCode, code);
+    QVERIFY(!result.failureText.isEmpty());
     QTest::qWait(100);
-    QCOMPARE(m_states->size(), 1);
+    QCOMPARE(failed.size(), 1);
 }
 
 // The status is for the reader to judge; the transfer itself delivered a response.
 void TestTransfer::errorStatusIsAResponse()
 {
     m_server->setResponse(QStringLiteral("/1.jpg"), LoopbackResponse::withStatus(404, "no such image"));
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-    QCOMPARE(m_transfer->statusCode(), 404);
+    const TransferRun result = run(QStringLiteral("/1.jpg"));
+    QCOMPARE(result.end, TransferRun::End::BodyEnded);
+    QCOMPARE(result.status, 404);
+    QCOMPARE(result.bodyFailure, QString());
 }
 
 void TestTransfer::followsRedirects_data()
@@ -239,13 +212,12 @@ void TestTransfer::followsRedirects()
     m_server->setResponse(QStringLiteral("/1.jpg"), LoopbackResponse::redirect(location));
     m_server->setResponse(QStringLiteral("/real.jpg"), image(body, LoopbackResponse::Framing::ContentLength));
 
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-    QCOMPARE(m_transfer->statusCode(), status);
-    if (status == 200) {
-        bool fullChunks = false;
-        QCOMPARE(readAll(fullChunks), body);
-    }
-    QCOMPARE(m_states->size(), 1);
+    const TransferRun result = run(QStringLiteral("/1.jpg"));
+    QCOMPARE(result.end, TransferRun::End::BodyEnded);
+    QCOMPARE(result.heads, 1);
+    QCOMPARE(result.status, status);
+    if (status == 200)
+        QCOMPARE(result.body, body);
     QCOMPARE(m_server->requestCount(QStringLiteral("/1.jpg")), 1);
 }
 
@@ -263,10 +235,12 @@ void TestTransfer::refusesOtherAddresses_data()
 void TestTransfer::refusesOtherAddresses()
 {
     QFETCH(QString, address);
-    QVERIFY(!m_transfer->RequestUrl(address));
+    QSignalSpy heads(m_transfer, &Transfer::headArrived);
+    QSignalSpy failed(m_transfer, &Transfer::requestFailed);
+    QVERIFY(!m_transfer->start({address}));
     QTest::qWait(50);
-    QCOMPARE(m_states->size(), 0);
-    QVERIFY(m_transfer->ReadChunk(10240).isEmpty());
+    QCOMPARE(heads.size() + failed.size(), 0);
+    QVERIFY(m_transfer->read(10240).isEmpty());
     QCOMPARE(m_server->requests().size(), 0);
 }
 
@@ -274,38 +248,43 @@ void TestTransfer::sendsBrowserHeadersThroughRedirects_data()
 {
     QTest::addColumn<QString>("referer");
     QTest::addColumn<qint64>("resumeFrom");
+    QTest::addColumn<QByteArray>("validator");
     QTest::addColumn<QByteArray>("agentVariable"); // TAVRIN_USER_AGENT; empty: unset
     QTest::addColumn<QByteArray>("sentReferer");
     QTest::addColumn<QByteArray>("sentRange");
-    QTest::newRow("referer and range") << QStringLiteral("http://site/c/1.html?p=2#frame") << qint64(4096)
-                                       << QByteArray() << QByteArray("http://site/c/1.html?p=2")
-                                       << QByteArray("bytes=4096-");
-    QTest::newRow("neither") << QString() << qint64(0) << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("address with spaces and user") << QStringLiteral("http://me:pw@site/第1话 a.html") << qint64(0)
-                                                  << QByteArray()
-                                                  << QByteArray("http://site/%E7%AC%AC1%E8%AF%9D%20a.html")
-                                                  << QByteArray();
-    QTest::newRow("agent from the environment") << QString() << qint64(0) << QByteArray("TestAgent/1.0")
-                                                << QByteArray() << QByteArray();
+    QTest::addColumn<QByteArray>("sentIfRange");
+    QTest::newRow("referer, range and validator")
+        << QStringLiteral("http://site/c/1.html?p=2#frame") << qint64(4096) << QByteArray("\"v1\"") << QByteArray()
+        << QByteArray("http://site/c/1.html?p=2") << QByteArray("bytes=4096-") << QByteArray("\"v1\"");
+    QTest::newRow("a validator goes only with a range")
+        << QString() << qint64(0) << QByteArray("\"v1\"") << QByteArray() << QByteArray() << QByteArray()
+        << QByteArray();
+    QTest::newRow("address with spaces and user")
+        << QStringLiteral("http://me:pw@site/第1话 a.html") << qint64(0) << QByteArray() << QByteArray()
+        << QByteArray("http://site/%E7%AC%AC1%E8%AF%9D%20a.html") << QByteArray() << QByteArray();
+    QTest::newRow("agent from the environment") << QString() << qint64(0) << QByteArray()
+                                                << QByteArray("TestAgent/1.0") << QByteArray() << QByteArray()
+                                                << QByteArray();
 }
 
-// Every hop of an image request carries the same User-Agent, Referer and Range.
+// Every hop of an image request carries the same User-Agent, Referer, Range and If-Range.
 void TestTransfer::sendsBrowserHeadersThroughRedirects()
 {
     QFETCH(QString, referer);
     QFETCH(qint64, resumeFrom);
+    QFETCH(QByteArray, validator);
     QFETCH(QByteArray, agentVariable);
     QFETCH(QByteArray, sentReferer);
     QFETCH(QByteArray, sentRange);
+    QFETCH(QByteArray, sentIfRange);
     if (!agentVariable.isEmpty())
         qputenv("TAVRIN_USER_AGENT", agentVariable);
     const auto unsetAgent = qScopeGuard([] { qunsetenv("TAVRIN_USER_AGENT"); });
     m_server->setResponse(QStringLiteral("/old.jpg"), LoopbackResponse::redirect("/new.jpg"));
     m_server->setResponse(QStringLiteral("/new.jpg"), image(imageBytes(100), LoopbackResponse::Framing::ContentLength));
 
-    m_states->clear();
-    QVERIFY(m_transfer->RequestUrl(m_server->url(QStringLiteral("/old.jpg")), referer, resumeFrom));
-    QVERIFY(m_states->wait(5000));
+    QCOMPARE(run(QStringLiteral("/old.jpg"), {QString(), referer, resumeFrom, validator}).end,
+             TransferRun::End::BodyEnded);
 
     const QList<LoopbackRequest> requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
@@ -314,6 +293,7 @@ void TestTransfer::sendsBrowserHeadersThroughRedirects()
         QCOMPARE(request.header("Referer"), sentReferer);
         QCOMPARE(request.hasHeader("Referer"), !sentReferer.isEmpty());
         QCOMPARE(request.header("Range"), sentRange);
+        QCOMPARE(request.header("If-Range"), sentIfRange);
     }
     if (agentVariable.isEmpty())
         QVERIFY(userAgent().startsWith("Mozilla/5.0 ("));
@@ -324,9 +304,7 @@ void TestTransfer::asksForUnpackedBodiesOverOneConnection()
     for (int i = 1; i <= 3; ++i) {
         const QString path = QStringLiteral("/%1.jpg").arg(i);
         m_server->setResponse(path, image(imageBytes(20000, i), LoopbackResponse::Framing::ContentLength));
-        QCOMPARE(request(path), Transfer::responseArrived);
-        bool fullChunks = false;
-        QCOMPARE(readAll(fullChunks).size(), 20000);
+        QCOMPARE(run(path).body.size(), 20000);
     }
     const QList<LoopbackRequest> requests = m_server->requests();
     QCOMPARE(requests.size(), 3);
@@ -337,92 +315,66 @@ void TestTransfer::asksForUnpackedBodiesOverOneConnection()
     QCOMPARE(m_server->connectionCount(), 1);
 }
 
-// A reader that stops reading leaves at most the read buffer in memory; the rest stays with the
-// server, and the body is still whole once reading goes on.
-void TestTransfer::unreadBodyHoldsTheServerBack()
+// A held request leaves at most the read buffer in memory; the rest stays with the server, and the
+// body is still whole once reading goes on.
+void TestTransfer::heldBodyHoldsTheServerBack()
 {
     const QByteArray body = imageBytes(8 * 1024 * 1024);
     m_server->setResponse(QStringLiteral("/big.jpg"), image(body, LoopbackResponse::Framing::ContentLength));
-    QCOMPARE(request(QStringLiteral("/big.jpg")), Transfer::responseArrived);
+    QSignalSpy heads(m_transfer, &Transfer::headArrived);
+    QVERIFY(m_transfer->start({m_server->url(QStringLiteral("/big.jpg"))}));
+    QVERIFY(heads.wait(5000));
+    m_transfer->setHeld(true);
     QTest::qWait(400);
-    QVERIFY2(m_transfer->bufferedBytes() <= 2 * Transfer::readBufferSize,
-             qPrintable(QString::number(m_transfer->bufferedBytes())));
-    bool fullChunks = false;
-    QCOMPARE(readAll(fullChunks), body);
-    QVERIFY(fullChunks);
+    QVERIFY2(m_transfer->bytesAvailable() <= 2 * Transfer::readBufferSize,
+             qPrintable(QString::number(m_transfer->bytesAvailable())));
+    m_transfer->setHeld(false);
+    QByteArray read;
+    QSignalSpy ended(m_transfer, &Transfer::bodyEnded);
+    connect(m_transfer, &Transfer::readyRead, this, [&] { read += m_transfer->read(1 << 30); });
+    read += m_transfer->read(1 << 30);
+    QVERIFY(ended.wait(10000) || ended.size() == 1);
+    read += m_transfer->read(1 << 30);
+    QCOMPARE(read, body);
 }
 
-// The idle limit counts only while a reader waits: a long pause between chunks is no failure.
-void TestTransfer::timeNotReadingIsNoFailure()
+// The idle limit does not count while the reader holds the request on purpose.
+void TestTransfer::timeHeldIsNoFailure()
 {
     m_transfer->setIdleLimit(200ms);
     const QByteArray body = imageBytes(4 * 1024 * 1024);
     m_server->setResponse(QStringLiteral("/big.jpg"), image(body, LoopbackResponse::Framing::ContentLength));
-    QCOMPARE(request(QStringLiteral("/big.jpg")), Transfer::responseArrived);
-    QByteArray read = m_transfer->ReadChunk(10240);
+    QSignalSpy heads(m_transfer, &Transfer::headArrived);
+    QSignalSpy ended(m_transfer, &Transfer::bodyEnded);
+    QVERIFY(m_transfer->start({m_server->url(QStringLiteral("/big.jpg"))}));
+    QVERIFY(heads.wait(5000));
+    m_transfer->setHeld(true);
     QTest::qWait(600);
-    bool fullChunks = false;
-    read += readAll(fullChunks);
+    QCOMPARE(m_transfer->bodyFailure(), QString());
+    m_transfer->setHeld(false);
+    QByteArray read = m_transfer->read(1 << 30);
+    connect(m_transfer, &Transfer::readyRead, this, [&] { read += m_transfer->read(1 << 30); });
+    QVERIFY(ended.wait(10000) || ended.size() == 1);
+    read += m_transfer->read(1 << 30);
     QCOMPARE(m_transfer->bodyFailure(), QString());
     QCOMPARE(read, body);
 }
 
-// The wait sleeps until data or the idle limit wakes it.
-void TestTransfer::waitingReadCostsNoCpu()
+void TestTransfer::cancelSilencesTheRequest()
 {
-    m_transfer->setIdleLimit(500ms);
     LoopbackResponse stalled = image(imageBytes(20000), LoopbackResponse::Framing::ContentLength);
     stalled.stallAfter = 100;
+    m_transfer->setIdleLimit(200ms);
     m_server->setResponse(QStringLiteral("/1.jpg"), stalled);
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-    int wakeups = 0;
-    {
-        QObject counting;
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counting,
-                [&] { ++wakeups; });
-        QCOMPARE(m_transfer->ReadChunk(10240).size(), 100);
-    }
-    QVERIFY(m_transfer->ReadChunk(10240).isEmpty());
-    QVERIFY2(wakeups < 100, qPrintable(QString::number(wakeups)));
-    QVERIFY(!m_transfer->bodyFailure().isEmpty());
-}
-
-void TestTransfer::cancelWakesWaitingRead()
-{
-    LoopbackResponse stalled = image(imageBytes(20000), LoopbackResponse::Framing::ContentLength);
-    stalled.stallAfter = 0;
-    m_server->setResponse(QStringLiteral("/1.jpg"), stalled);
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-    QTimer::singleShot(100ms, m_transfer, [this] { m_transfer->cancel(); });
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(m_transfer->ReadChunk(10240).isEmpty());
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(m_transfer->ReadHeader(QStringLiteral("Content-Length")).isEmpty());
-}
-
-// A request made while a read waits for an earlier one: the waiting read gets nothing of the new
-// body, and the new response arrives whole.
-void TestTransfer::newRequestDuringWaitingRead()
-{
-    LoopbackResponse stalled = image(imageBytes(20000), LoopbackResponse::Framing::ContentLength);
-    stalled.stallAfter = 0;
-    m_server->setResponse(QStringLiteral("/1.jpg"), stalled);
-    const QByteArray second = imageBytes(30000, 2);
-    m_server->setResponse(QStringLiteral("/2.jpg"), image(second, LoopbackResponse::Framing::ContentLength));
-    QCOMPARE(request(QStringLiteral("/1.jpg")), Transfer::responseArrived);
-
-    QByteArray readDuringWait;
-    m_states->clear();
-    QTimer::singleShot(100ms, m_transfer, [this, &readDuringWait] {
-        QVERIFY(m_transfer->RequestUrl(m_server->url(QStringLiteral("/2.jpg"))));
-        QVERIFY(m_states->wait(5000));
-        bool fullChunks = false;
-        readDuringWait = readAll(fullChunks);
-    });
-    QVERIFY(m_transfer->ReadChunk(10240).isEmpty());
-    QTRY_COMPARE(readDuringWait, second);
-    QCOMPARE(m_states->size(), 1);
+    QSignalSpy heads(m_transfer, &Transfer::headArrived);
+    QSignalSpy ended(m_transfer, &Transfer::bodyEnded);
+    QSignalSpy failed(m_transfer, &Transfer::requestFailed);
+    QVERIFY(m_transfer->start({m_server->url(QStringLiteral("/1.jpg"))}));
+    QVERIFY(heads.wait(5000));
+    m_transfer->cancel();
+    QTest::qWait(500);
+    QCOMPARE(ended.size() + failed.size(), 0);
+    QVERIFY(m_transfer->header("Content-Length").isEmpty());
 }
 
 void TestTransfer::httpsWithTrustedCertificate()
@@ -431,12 +383,10 @@ void TestTransfer::httpsWithTrustedCertificate()
     QVERIFY(secure.isListening());
     const QByteArray body = imageBytes(50000);
     secure.setResponse(QStringLiteral("/1.jpg"), image(body, LoopbackResponse::Framing::ContentLength));
-    m_transfer->trustCertificate(LoopbackServer::certificate());
-    QVERIFY(m_transfer->RequestUrl(secure.url(QStringLiteral("/1.jpg"))));
-    QVERIFY(m_states->wait(5000));
-    QCOMPARE(m_states->first().first().toInt(), Transfer::responseArrived);
-    bool fullChunks = false;
-    QCOMPARE(readAll(fullChunks), body);
+    m_transfer->setTrustedCertificates({LoopbackServer::certificate()});
+    const TransferRun result = runTransfer(*m_transfer, {secure.url(QStringLiteral("/1.jpg"))}, 5000);
+    QCOMPARE(result.end, TransferRun::End::BodyEnded);
+    QCOMPARE(result.body, body);
 }
 
 QTEST_GUILESS_MAIN(TestTransfer)

@@ -25,7 +25,7 @@ namespace {
 
 QByteArray imageBytes(int n, int size)
 {
-    QByteArray bytes = "JPEG" + QByteArray::number(n);
+    QByteArray bytes = "\xFF\xD8\xFF\xE0JPEG" + QByteArray::number(n);
     while (bytes.size() < size)
         bytes += char((bytes.size() * 31 + n * 7) % 251);
     return bytes;
