@@ -3,21 +3,14 @@
 #include "tasks/imagefilename.h"
 #include "tasks/listfile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
-const QString imageFailurePrefix = QStringLiteral("下载失败出现在第");
-
-QStringList imageFailures(const QStringList &states)
+QString downloadFailures(const DownloadReport &report)
 {
     QStringList failures;
-    for (const QString &state : states) {
-        if (state.startsWith(imageFailurePrefix))
-            failures.append(state);
-    }
-    return failures;
+    for (const DownloadReport::Failure &failure : report.failures)
+        failures.append(QStringLiteral("image %1: %2").arg(failure.image + 1).arg(failure.description));
+    return failures.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -34,36 +27,47 @@ QStringList savedImageFiles(const QString &folder)
     return files;
 }
 
-ChapterResult judgeChapter(const QStringList &states, const QString &folder, bool listOnly)
+ChapterResult judgeChapter(const TaskResult &task, const QString &folder, bool listOnly)
 {
     ChapterResult result;
-    const QString last = states.isEmpty() ? QString() : states.constLast();
     const bool listSaved = !folder.isEmpty() && !findListFile(folder).isEmpty();
     result.folder = folder;
     result.images = listSaved ? int(imageAddresses(readListFile(folder).value_or(QString())).size()) : 0;
+    const QString tooLong = task.walkTooLong ? QStringLiteral("the walk passed its page limit; ") : QString();
 
-    if (last == u"列表获取完毕") {
-        result.ok = listOnly && result.images > 0;
+    switch (task.end) {
+    case TaskResult::End::ListSaved:
+        result.ok = listOnly && result.images > 0 && !task.walkTooLong;
         if (!result.ok)
-            result.failure = QStringLiteral("the list holds no image");
+            result.failure = tooLong + QStringLiteral("the list holds %1 images").arg(result.images);
         return result;
-    }
-    if (last == u"下载完成!" || last.startsWith(imageFailurePrefix)) {
+    case TaskResult::End::Downloaded: {
+        const DownloadReport &report = task.download;
         result.downloaded = true;
+        result.images = report.images;
         result.saved = int(savedImageFiles(folder).size());
-        const QStringList failures = imageFailures(states);
-        result.ok = failures.isEmpty() && result.saved == result.images && result.images > 0;
-        if (!failures.isEmpty())
-            result.failure = failures.join(QStringLiteral("; "));
+        result.ok = report.end == DownloadReport::End::Completed && report.images > 0 && !task.walkTooLong &&
+                    result.saved == report.images;
+        if (!report.failures.isEmpty())
+            result.failure = tooLong + downloadFailures(report);
+        else if (report.end == DownloadReport::End::Stopped)
+            result.failure = tooLong + QStringLiteral("the download was stopped");
         else if (!result.ok)
-            result.failure = QStringLiteral("%1 of %2 images missing").arg(result.images - result.saved).arg(result.images);
+            result.failure = tooLong + QStringLiteral("%1 of %2 images missing").arg(report.images - result.saved).arg(report.images);
         return result;
     }
-    if (last == u"下载失败......")
+    case TaskResult::End::WalkFailed:
         result.failure = QStringLiteral("a page could not be fetched");
-    else if (last.isEmpty())
-        result.failure = QStringLiteral("the task did not start");
-    else
-        result.failure = QStringLiteral("no list was saved (%1)").arg(last);
+        return result;
+    case TaskResult::End::NothingFound:
+        result.failure = QStringLiteral("no image was found");
+        return result;
+    case TaskResult::End::CouldNotSave:
+        result.failure = QStringLiteral("the task folder or its list could not be written");
+        return result;
+    case TaskResult::End::Stopped:
+        result.failure = QStringLiteral("the task was stopped");
+        return result;
+    }
     return result;
 }

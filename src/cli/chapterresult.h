@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tasks/taskresult.h"
+
 #include <QString>
 #include <QStringList>
 
-// How one chapter of a command-line run ended, judged from its task's state texts and the images
+// How one chapter of a command-line run ended, judged from its task's typed result and the images
 // on disk.
 struct ChapterResult
 {
@@ -15,9 +17,8 @@ struct ChapterResult
     QString folder;         // the task folder ("" when none was made)
 };
 
-// `states`: every state text of the task in order; `folder`: the task folder; `listOnly`: the
-// run only saves lists.
-ChapterResult judgeChapter(const QStringList &states, const QString &folder, bool listOnly);
+// `result`: how the task ended; `folder`: the task folder; `listOnly`: the run only saves lists.
+ChapterResult judgeChapter(const TaskResult &result, const QString &folder, bool listOnly);
 
 // The images of a task folder's list that are on disk under their numbered names, in list order.
 QStringList savedImageFiles(const QString &folder);

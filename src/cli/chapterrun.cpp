@@ -34,10 +34,18 @@ void packArchive(CliSession &session, const QString &title, ChapterResult &resul
 
 ChapterResult runChapter(CliSession &session, qint16 index, bool listOnly)
 {
+    TaskResult ended;
+    const QMetaObject::Connection heard = QObject::connect(
+        &session.core->runner, &TaskRunner::taskFinished, &session.core->runner,
+        [&ended, index](qint16 task, const TaskResult &result) {
+            if (task == index)
+                ended = result;
+        });
     session.core->runner.start(index);
     waitUntilIdle(session.core->runner);
+    QObject::disconnect(heard);
     const QString title = session.terminal.GetTitle(index);
-    ChapterResult result = judgeChapter(session.terminal.task(index).states, session.core->start.folderOf(index), listOnly);
+    ChapterResult result = judgeChapter(ended, session.core->start.folderOf(index), listOnly);
     if (session.options.cbz && result.ok && result.downloaded)
         packArchive(session, title, result);
     if (!result.ok)

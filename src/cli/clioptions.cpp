@@ -32,6 +32,7 @@ private:
     void readProxy(const QString &address);
     std::optional<QString> value(const QString &name, const std::optional<QString> &inlineValue);
     void readWait(const QString &text);
+    void readConnections(const QString &text);
     bool takePositional(const QString &argument);
     void check();
     void fail(const QString &message)
@@ -82,6 +83,17 @@ void Reader::readWait(const QString &text)
     m_parse.options.waitSeconds = seconds;
 }
 
+void Reader::readConnections(const QString &text)
+{
+    bool number = false;
+    const int connections = text.toInt(&number);
+    if (!number || connections < 1 || connections > 8) {
+        fail(QStringLiteral("--connections takes a number from 1 to 8, not \"%1\"").arg(text));
+        return;
+    }
+    m_parse.options.connections = connections;
+}
+
 bool Reader::readOption(const QString &name, const std::optional<QString> &inlineValue)
 {
     CliOptions &options = m_parse.options;
@@ -129,6 +141,9 @@ bool Reader::readOption(const QString &name, const std::optional<QString> &inlin
     } else if (name == u"--wait") {
         if (const std::optional<QString> text = value(name, inlineValue))
             readWait(*text);
+    } else if (name == u"--connections" || name == u"-j") {
+        if (const std::optional<QString> text = value(name, inlineValue))
+            readConnections(*text);
     } else if (name == u"--json") {
         flag(options.json);
     } else {
@@ -212,8 +227,8 @@ void Reader::check()
         fail(QStringLiteral("--proxy and --no-proxy exclude each other"));
     if (analyse && o.cbz)
         fail(QStringLiteral("--cbz goes with get and download"));
-    if (analyse && (o.keepExisting || o.waitSeconds))
-        fail(QStringLiteral("--continue and --wait go with get and download"));
+    if (analyse && (o.keepExisting || o.waitSeconds || o.connections))
+        fail(QStringLiteral("--continue, --wait and --connections go with get and download"));
     if (!analyse && (o.json || !o.firstAddress.isEmpty()))
         fail(QStringLiteral("--json and --first-address go with analyse"));
     for (const QString &answer : o.choices) {
@@ -279,8 +294,11 @@ QString cliHelpText()
         "                         and fetch only the missing ones, so an interrupted chapter\n"
         "                         goes on where it stopped (an image is written as NAME.part and\n"
         "                         gets its name only once whole)\n"
-        "  --wait SECONDS         with get and download: wait that long between two images, for\n"
-        "                         sites that refuse fast clients\n"
+        "  --wait SECONDS         with get and download: wait that long between two images from\n"
+        "                         one site, for sites that refuse fast clients\n"
+        "  -j, --connections N    with get and download: fetch up to N images at once (1 to 8;\n"
+        "                         the default is Option.ini's Connections, else 1); each image\n"
+        "                         keeps its number whatever order they arrive in\n"
         "\n"
         "Options for analyse:\n"
         "      --first-address URL  where the walk would have started (needed with a FILE;\n"

@@ -26,6 +26,7 @@ struct CliOptions
     bool cbz = false;             // pack each complete chapter into a comic archive
     bool keepExisting = false;    // --continue: images already in the folder are not fetched again
     std::optional<double> waitSeconds; // --wait: the pause between two images
+    std::optional<int> connections; // --connections / -j: images fetched at once, 1 to 8
     QString appFolder;
     QString modeName;             // this mode for this run only
     QString page;                 // analyse: a file or an address

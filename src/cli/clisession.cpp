@@ -10,6 +10,7 @@ DownloadOptions downloadOptionsOf(const CliOptions &options)
     DownloadOptions chosen;
     chosen.keepExisting = options.keepExisting;
     chosen.imageInterval = std::chrono::milliseconds(qRound64(options.waitSeconds.value_or(0) * 1000));
+    chosen.connections = options.connections;
     return chosen;
 }
 

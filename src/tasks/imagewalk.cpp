@@ -10,10 +10,12 @@
 #include "web/chapterbounds.h"
 #include "web/pagefetcher.h"
 #include "web/pagereading.h"
+#include "web/readeraddress.h"
 #include "tasks/walkpausestate.h"
 
 #include <algorithm>
 #include <QCoreApplication>
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -80,9 +82,13 @@ ImageWalk::Outcome ImageWalk::walk(const QString &address, qint16 index, QString
         bounds = m_pauseState.savedWalkBounds;
     }
     m_runFlags.pauseFlag = false;
+    m_firstAddress = firstAddress;
     m_board.ChangeState(index, QStringLiteral("下载开始,搜寻资源中..."));
 
+    // Every page read, so a walk that falls into a loop past its first page ends too.
+    QSet<QString> read{addressKey(firstAddress)};
     bool stoppedByPause = false;
+    bool tooLong = false;
     for (;;) {
         if (m_runFlags.pauseFlag) {
             m_board.ChangeState(index, QStringLiteral("用户暂停..."));
@@ -94,12 +100,22 @@ ImageWalk::Outcome ImageWalk::walk(const QString &address, qint16 index, QString
             return Outcome::Failed;
         const QString analysed = current;
         const qsizetype listed = imageList.size();
-        const bool read = readPage(analysed, fetched, firstAddress, index, bounds, imageList, current);
+        const bool taken = readPage(analysed, fetched, firstAddress, index, bounds, imageList, current);
         for (qsizetype n = QStringView(imageList).mid(listed).count(crlf); n > 0; --n)
             pages.append(analysed);
         referer = analysed;
-        if (!read || endsWalk(current, firstAddress, analysed) || (m_mode.chapterEnd() && bounds.hasFetched(current))) {
+        read.insert(addressKey(analysed));
+        read.insert(addressKey(fetched.address));
+        if (!taken || endsWalk(current, firstAddress, analysed) || read.contains(addressKey(current)) ||
+            (m_mode.chapterEnd() && bounds.hasFetched(current))) {
             m_board.ChangeState(index, QStringLiteral("链接已全部被找到!开始下载..."));
+            break;
+        }
+        if (page >= maxPages) {
+            m_board.ChangeState(index, QStringLiteral("页数超过%1页,停止搜寻").arg(maxPages));
+            m_statusLine.setText(QStringLiteral("页数超过%1页,可能陷入了循环,已保存找到的图片: ").arg(maxPages) +
+                                 shortAddress(current));
+            tooLong = true;
             break;
         }
         m_board.ChangeURL(index, current);
@@ -121,7 +137,9 @@ ImageWalk::Outcome ImageWalk::walk(const QString &address, qint16 index, QString
         // A walk that reached the chapter's end has nothing left to continue.
         m_pauseState.savedWalkNext = stoppedByPause ? current : QString();
     }
-    return stoppedByPause ? Outcome::Paused : Outcome::Finished;
+    if (stoppedByPause)
+        return Outcome::Paused;
+    return tooLong ? Outcome::TooLong : Outcome::Finished;
 }
 
 // A value below 1 counts as one attempt, so a page that keeps failing cannot hold the walk forever.

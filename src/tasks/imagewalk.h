@@ -23,7 +23,8 @@ class ImageWalk
 public:
     enum class Outcome
     {
-        Finished,    // no further page, or back at the start: the list is delivered
+        Finished,    // no further page, back at the start or at a page already read: the list is delivered
+        TooLong,     // the walk passed maxPages: the list so far is delivered, and the user told
         Paused,      // stopped by a pause: the list is delivered and saved for the next call
         Failed,      // a page stayed empty for every attempt: nothing is delivered
         TaskMissing, // the task's bar was removed during the walk: nothing is delivered
@@ -39,6 +40,12 @@ public:
     // The same; `imagePages` gets, for each image of the list in turn, the page it was found on
     // (the Referer its download needs).
     Outcome BuildImageList(const QString &address, qint16 index, QString &result, QStringList &imagePages);
+
+    // The first page of the list the last walk delivered (for a continued walk, the first walk's).
+    const QString &firstAddress() const { return m_firstAddress; }
+
+    // No chapter has this many pages: a walk that gets there has run away.
+    static constexpr qint32 maxPages = 5000;
 
     // What the status line shows for an address: long ones are cut in the middle.
     static QString shortAddress(const QString &address);
@@ -59,4 +66,5 @@ private:
     const Mode &m_mode;
     RunFlags &m_runFlags;
     WalkPauseState &m_pauseState;
+    QString m_firstAddress;
 };

@@ -10,6 +10,10 @@ TaskRunner::TaskRunner(TaskStart &start, TaskBoard &board, ImageDownloader &down
     : QObject(parent), m_start(start), m_board(board), m_downloader(downloader)
 {
     connect(&m_downloader, &ImageDownloader::taskEnded, this, &TaskRunner::onDownloadEnded);
+    connect(&m_downloader, &ImageDownloader::taskReported, this, [this](qint16 task, const DownloadReport &report) {
+        if (m_phase == Phase::Downloading && m_active == task)
+            m_result.download = report;
+    });
 }
 
 void TaskRunner::start(qint16 index)
@@ -44,28 +48,49 @@ void TaskRunner::run(qint16 index)
 {
     m_active = index;
     m_phase = Phase::Starting;
+    m_result = TaskResult{};
     const TaskStart::Outcome outcome = m_start.run(index);
     if (m_quitting)
         return;
-    // The download may already have ended inside the start (every image failing at once).
-    if (outcome == TaskStart::Outcome::Downloading && m_downloader.isBusy())
+    m_result.walkTooLong = m_start.lastWalkTooLong();
+    switch (outcome) {
+    case TaskStart::Outcome::Downloading:
+        m_result.end = TaskResult::End::Downloaded;
         m_phase = Phase::Downloading;
-    else
-        finish();
+        return;
+    case TaskStart::Outcome::Stopped:
+        m_result.end = TaskResult::End::Stopped;
+        break;
+    case TaskStart::Outcome::WalkFailed:
+        m_result.end = TaskResult::End::WalkFailed;
+        break;
+    case TaskStart::Outcome::NothingFound:
+        m_result.end = TaskResult::End::NothingFound;
+        break;
+    case TaskStart::Outcome::CouldNotSave:
+        m_result.end = TaskResult::End::CouldNotSave;
+        break;
+    case TaskStart::Outcome::ListSaved:
+        m_result.end = TaskResult::End::ListSaved;
+        break;
+    }
+    finish(m_result);
 }
 
 void TaskRunner::onDownloadEnded(qint16 task)
 {
     if (m_phase == Phase::Downloading && m_active == task)
-        finish();
+        finish(m_result);
 }
 
-void TaskRunner::finish()
+void TaskRunner::finish(const TaskResult &result)
 {
+    const qint16 index = *m_active;
     m_active.reset();
     m_phase = Phase::None;
     if (m_quitting)
         return;
+    Q_EMIT taskFinished(index, result);
     if (m_queue.isEmpty()) {
         Q_EMIT idle();
         return;

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <QList>
+#include "tasks/taskresult.h"
+
 #include <QObject>
 
 class ImageDownloader;
@@ -31,13 +33,15 @@ public:
     bool isIdle() const { return !m_active && m_queue.isEmpty(); }
 
 Q_SIGNALS:
+    // How a task ended, as it ends (before idle).
+    void taskFinished(qint16 index, const TaskResult &result);
     // A task has ended (whatever the outcome) and nothing else is running or queued.
     void idle();
 
 private:
     void run(qint16 index);
     void onDownloadEnded(qint16 task);
-    void finish();
+    void finish(const TaskResult &result);
     void startNextQueued();
 
     enum class Phase
@@ -53,5 +57,6 @@ private:
     std::optional<qint16> m_active;
     Phase m_phase = Phase::None;
     QList<qint16> m_queue;
+    TaskResult m_result; // the running task's, as far as it is known
     bool m_quitting = false;
 };

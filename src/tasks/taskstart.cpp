@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/shelllauncher.h"
 #include "platform/statusline.h"
+#include "tasks/chapterfolder.h"
 #include "tasks/cleanfoldername.h"
 #include "tasks/imagedownloader.h"
 #include "tasks/listfile.h"
@@ -45,8 +46,16 @@ QString TaskStart::folderOf(qint16 index) const
 {
     const QString title = m_board.GetTitle(index);
     if (m_board.GetURL(index) != savedListAddress())
-        return folderInDownload(CleanFolderName(title));
+        return m_chapterFolders.value(index, titleFolder(title));
     return m_savedListFolders.value(index, folderInDownload(title));
+}
+
+// A title that leaves no name (none came, or only characters a name cannot hold) still gets a
+// folder of its own: the list never lands in Download itself.
+QString TaskStart::titleFolder(const QString &title) const
+{
+    const QString name = CleanFolderName(title);
+    return folderInDownload(name.isEmpty() ? QStringLiteral("未命名") : name);
 }
 
 QString TaskStart::folderInDownload(const QString &folderName) const
@@ -60,25 +69,37 @@ QString TaskStart::folderInDownload(const QString &folderName) const
 TaskStart::Outcome TaskStart::runTask(qint16 index)
 {
     const bool savedList = m_board.GetURL(index) == savedListAddress();
-    const QString folder = folderOf(index);
+    QString folder = folderOf(index);
     std::optional<QString> listText;
     QStringList imagePages; // a saved list does not know them
+    m_walkTooLong = false;
     if (savedList) {
         listText = readListFile(folder);
     } else {
+        folder = titleFolder(m_board.GetTitle(index));
         if (!QDir().mkpath(folder)) {
             failVisibly(index, QStringLiteral("无法创建任务文件夹"), folder);
-            return Outcome::Stopped;
+            return Outcome::CouldNotSave;
         }
-        listText = walkedList(index, imagePages);
+        Outcome failure = Outcome::NothingFound;
+        listText = walkedList(index, imagePages, failure);
+        if (!listText || listText->isEmpty())
+            return failure;
+        // The title's folder may hold another chapter of the same title: this one goes beside it.
+        folder = chapterFolder(folder, m_walk.firstAddress(), *listText);
+        if (!claimChapterFolder(folder, m_walk.firstAddress())) {
+            failVisibly(index, QStringLiteral("无法创建任务文件夹"), folder);
+            return Outcome::CouldNotSave;
+        }
+        m_chapterFolders.insert(index, folder);
     }
     if (!listText || listText->isEmpty())
-        return Outcome::Stopped;
+        return Outcome::NothingFound;
 
     const std::optional<QString> listPath = writeListFile(folder, *listText);
     if (!listPath) {
         failVisibly(index, QStringLiteral("无法保存图片列表"), folder);
-        return Outcome::Stopped;
+        return Outcome::CouldNotSave;
     }
     if (m_mode.downMode() || savedList) {
         m_downloader.start(index, *listText, folder, imagePages);
@@ -88,13 +109,18 @@ TaskStart::Outcome TaskStart::runTask(qint16 index)
     return Outcome::ListSaved;
 }
 
-std::optional<QString> TaskStart::walkedList(qint16 index, QStringList &imagePages)
+std::optional<QString> TaskStart::walkedList(qint16 index, QStringList &imagePages, Outcome &failure)
 {
     m_board.ChangeState(index, QStringLiteral("获取地址中..."));
     QString listText;
     const ImageWalk::Outcome outcome = m_walk.BuildImageList(m_board.GetURL(index), index, listText, imagePages);
-    if (outcome == ImageWalk::Outcome::TaskMissing)
+    if (outcome == ImageWalk::Outcome::TaskMissing) {
+        failure = Outcome::Stopped;
         return std::nullopt;
+    }
+    if (outcome == ImageWalk::Outcome::Failed)
+        failure = Outcome::WalkFailed;
+    m_walkTooLong = outcome == ImageWalk::Outcome::TooLong;
     if (onListText)
         onListText(listText);
     return listText;

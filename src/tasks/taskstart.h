@@ -24,9 +24,12 @@ class TaskStart
 public:
     enum class Outcome
     {
-        Stopped,     // nothing found, a failure, or the task went away
-        ListSaved,   // list-only mode: the list file is the result
-        Downloading, // the downloader has the task now and says when it ends
+        Stopped,      // the task went away
+        WalkFailed,   // a page stayed empty for every attempt
+        NothingFound, // no image: an empty walk, or a saved list that is empty or unreadable
+        CouldNotSave, // the task folder or the list file could not be written
+        ListSaved,    // list-only mode: the list file is the result
+        Downloading,  // the downloader has the task now and says when it ends
     };
 
     TaskStart(const QString &appFolder, ImageWalk &walk, ImageDownloader &downloader, TaskBoard &board,
@@ -37,6 +40,8 @@ public:
     std::function<void(const QString &listText)> onListText;
 
     Outcome run(qint16 index);
+    // The last walk passed its page limit (its list holds what it found).
+    bool lastWalkTooLong() const { return m_walkTooLong; }
 
     // The folder of a task's images and list: under Download, by the title's cleaned name, or by
     // the title itself for a saved list (or where setSavedListFolder put it).
@@ -46,8 +51,9 @@ public:
 
 private:
     QString folderInDownload(const QString &folderName) const;
+    QString titleFolder(const QString &title) const;
     Outcome runTask(qint16 index);
-    std::optional<QString> walkedList(qint16 index, QStringList &imagePages);
+    std::optional<QString> walkedList(qint16 index, QStringList &imagePages, Outcome &failure);
     void failVisibly(qint16 index, const QString &state, const QString &path);
     void finishListOnly(qint16 index, const QString &folder, const QString &listPath);
 
@@ -62,4 +68,6 @@ private:
     const Mode &m_mode;
     const RunFlags &m_flags;
     QHash<qint16, QString> m_savedListFolders;
+    QHash<qint16, QString> m_chapterFolders; // where each walked task's chapter went
+    bool m_walkTooLong = false;
 };

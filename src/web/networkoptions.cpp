@@ -37,6 +37,16 @@ QStringList loadCookies(NetworkSetup &network, const QString &path)
 
 } // namespace
 
+std::optional<QString> applyProxyText(Settings &settings, const QString &text, const QProcessEnvironment &environment)
+{
+    const QString trimmed = text.trimmed();
+    const QStringList warnings = proxyWarnings(ProxyRules::fromOption(trimmed, environment));
+    if (!warnings.isEmpty())
+        return warnings.first();
+    settings.setProxy(trimmed);
+    return std::nullopt;
+}
+
 QStringList startNetwork(NetworkSetup &network, const Settings &settings, const QString &appFolder,
                          const NetworkOverrides &overrides, const QProcessEnvironment &environment)
 {

@@ -20,5 +20,10 @@ struct NetworkOverrides
 // line gives one. The cookies file (a relative path in Option.ini is taken from the app folder)
 // is read once, here, and never written. Returns what the user should be told: cookie lines
 // skipped, a cookies file that cannot be read, a proxy address that cannot be read.
+// The proxy box's text once the user is done with it: taken into the settings when it can be read
+// (empty and "direct" too), so a half-typed address never carries a request. Otherwise the warning
+// to show, and the proxy in force stays.
+std::optional<QString> applyProxyText(Settings &settings, const QString &text, const QProcessEnvironment &environment);
+
 QStringList startNetwork(NetworkSetup &network, const Settings &settings, const QString &appFolder,
                          const NetworkOverrides &overrides, const QProcessEnvironment &environment);

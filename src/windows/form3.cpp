@@ -6,7 +6,9 @@
 #include "app/settingsactions.h"
 #include "controls/button/pexbutton.h"
 #include "controls/common/uifonts.h"
+#include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "web/networkoptions.h"
 #include "windows/bluebutton.h"
 #include "windows/captionframe.h"
 #include "windows/filelist.h"
@@ -17,7 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QProcessEnvironment>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
 
 namespace {
 
@@ -81,7 +86,7 @@ int autoOpenOf(int checkState)
 Form3::Form3(const QString &appFolder, Settings &settings, Mode &mode, MessageBox &messages, InputBox &input,
              ShellLauncher &launcher, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_settings(settings), m_mode(mode)
+      m_settings(settings), m_mode(mode), m_messages(messages)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("设置"));
@@ -206,7 +211,7 @@ void Form3::buildButtonsAndFooter()
     auto *save = makeBlueButton(this, QStringLiteral("pexbutton1"), QStringLiteral("保存设置"), font);
     save->setTwipsGeometry(5880, 6960, 1455, 375);
     connect(save, &pexbutton::Click, this, [this] {
-        if (m_actions->saveSettings())
+        if (applyProxyBox() && m_actions->saveSettings())
             hide();
     });
 }
@@ -214,8 +219,12 @@ void Form3::buildButtonsAndFooter()
 void Form3::buildProxyRow()
 {
     named(label(this, QStringLiteral("代理:"), 120, 7500, 615, 255), QStringLiteral("Label10"));
-    m_proxy = named(place(new QLineEdit(this), 720, 7455, 6615, 315), QStringLiteral("Proxy"));
+    m_proxy = named(place(new QLineEdit(this), 720, 7455, 4320, 315), QStringLiteral("Proxy"));
     m_proxy->setPlaceholderText(QStringLiteral("留空：使用环境变量中的代理；direct：不用代理"));
+    named(label(this, QStringLiteral("同时下载:"), 5160, 7500, 1095, 255), QStringLiteral("Label11"));
+    m_connections = named(place(new QSpinBox(this), 6300, 7455, 1035, 315), QStringLiteral("Connections"));
+    m_connections->setRange(1, 8);
+    m_connections->setSuffix(QStringLiteral(" 张"));
 }
 
 // The switches of the reading for today's reader sites; off in every mode that does not name them.
@@ -238,7 +247,9 @@ void Form3::bindFields()
 
     // The retry count in use stays the one read at start-up; only its text is edited.
     connect(m_rec, &QLineEdit::textEdited, &m_settings, &Settings::setResetText);
-    connect(m_proxy, &QLineEdit::textEdited, &m_settings, &Settings::setProxy);
+    // In force once the user is done with it, never half-typed.
+    connect(m_proxy, &QLineEdit::editingFinished, this, &Form3::applyProxyBox);
+    connect(m_connections, &QSpinBox::valueChanged, &m_settings, &Settings::setConnections);
     connect(m_ds, &QCheckBox::stateChanged, this,
             [this](int state) { m_settings.setAutoOpen(autoOpenOf(state)); });
     connect(m_bi, &QLineEdit::textEdited, &m_mode, &Mode::setBlockImg);
@@ -251,11 +262,23 @@ void Form3::bindFields()
     connect(m_chapterEnd, &QCheckBox::toggled, &m_mode, &Mode::setChapterEnd);
 }
 
+bool Form3::applyProxyBox()
+{
+    const std::optional<QString> warning =
+        applyProxyText(m_settings, m_proxy->text(), QProcessEnvironment::systemEnvironment());
+    if (!warning)
+        return true;
+    m_messages.show(*warning, applicationTitle(), MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+    return false;
+}
+
 void Form3::showSettings()
 {
     setTextIfChanged(m_rec, m_settings.resetText());
     m_ds->setCheckState(checkStateOf(m_settings.autoOpen()));
     setTextIfChanged(m_proxy, m_settings.proxy());
+    const QSignalBlocker quiet(m_connections);
+    m_connections->setValue(std::max(1, m_settings.connections()));
 }
 
 void Form3::showMode()

@@ -12,6 +12,7 @@ class QLabel;
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 class Settings;
 class SettingsActions;
 class ShellLauncher;
@@ -34,6 +35,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The proxy box's text into force, or its warning shown and the proxy in force kept.
+    bool applyProxyBox();
     void buildBasicFrame();
     void buildModeFrame();
     void buildButtonsAndFooter();
@@ -61,5 +64,7 @@ private:
     QLabel *m_nm = nullptr;
     FileList *m_file1 = nullptr;
     std::unique_ptr<SettingsActions> m_actions;
+    MessageBox &m_messages;
+    QSpinBox *m_connections = nullptr;
     bool m_placed = false;
 };

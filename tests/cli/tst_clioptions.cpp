@@ -38,9 +38,15 @@ private Q_SLOTS:
                                          << "--wait takes a number of seconds, not \"1e9\"";
         QTest::newRow("wait without its value") << QStringList{"get", "http://a/", "--wait"} << "--wait needs a value";
         QTest::newRow("continue with analyse") << QStringList{"analyse", "--continue", "a.html"}
-                                               << "--continue and --wait go with get and download";
+                                               << "--continue, --wait and --connections go with get and download";
         QTest::newRow("wait with analyse") << QStringList{"analyse", "--wait", "2", "a.html"}
-                                           << "--continue and --wait go with get and download";
+                                           << "--continue, --wait and --connections go with get and download";
+        QTest::newRow("no connections") << QStringList{"get", "-j", "0", "http://a/"}
+                                        << "--connections takes a number from 1 to 8, not \"0\"";
+        QTest::newRow("too many connections") << QStringList{"download", "--connections=9", "f"}
+                                              << "--connections takes a number from 1 to 8, not \"9\"";
+        QTest::newRow("connections with analyse") << QStringList{"analyse", "-j", "2", "a.html"}
+                                                  << "--continue, --wait and --connections go with get and download";
         QTest::newRow("continue with a value") << QStringList{"get", "--continue=1", "http://a/"}
                                                << "--continue takes no value";
         QTest::newRow("proxy and no proxy") << QStringList{"get", "--no-proxy", "--proxy", "h:1", "http://a/"}
@@ -96,6 +102,12 @@ private Q_SLOTS:
         parse = parseCli({"get", "--wait=0", "--continue", "http://a/1"});
         QVERIFY2(parse.error.isEmpty(), qPrintable(parse.error));
         QCOMPARE(parse.options.waitSeconds, std::optional<double>(0));
+        QCOMPARE(parse.options.connections, std::nullopt);
+        parse = parseCli({"get", "-j", "4", "http://a/1"});
+        QVERIFY2(parse.error.isEmpty(), qPrintable(parse.error));
+        QCOMPARE(parse.options.connections, std::optional<int>(4));
+        parse = parseCli({"download", "--connections=8", "f"});
+        QCOMPARE(parse.options.connections, std::optional<int>(8));
     }
 
     void networkOptions_data()

@@ -236,6 +236,13 @@ private Q_SLOTS:
         for (int n = 1; n < drops.size(); ++n)
             expected.append(retrying(n));
         if (!failure.isEmpty()) {
+            // A request Qt sent again may have met a whole answer: then the whole image is kept.
+            // Never is a cut one.
+            if (rig.files().contains(QStringLiteral("1.jpg"))) {
+                QVERIFY(tries > drops.size());
+                QVERIFY(rig.bytes(QStringLiteral("1.jpg")) == image);
+                return;
+            }
             expected << failedAt(0, failure) << done;
             QCOMPARE(rig.states(), expected);
             QCOMPARE(rig.files(), QStringList({QStringLiteral("2.jpg")}));

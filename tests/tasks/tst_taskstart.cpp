@@ -156,13 +156,14 @@ private Q_SLOTS:
         QVERIFY(parts.runner.isIdle());
     }
 
-    void titleOfRemovedCharactersWritesIntoDownload()
+    void titleOfRemovedCharactersGetsAFolderOfItsOwn()
     {
         TaskParts<FakePageFetcher> parts;
         fakeChapter(parts.fetcher, QStringLiteral("http://a/1"), QStringLiteral("http://a/1.jpg"));
         parts.actions.select(parts.addTask(QStringLiteral(":/"), QStringLiteral("http://a/1")));
         parts.actions.startSelected();
-        QCOMPARE(readBytes(parts.download() + QStringLiteral("/Down.lst")), QByteArray("http://a/1.jpg\r\n\r\n"));
+        QCOMPARE(readBytes(parts.download() + QStringLiteral("/未命名/Down.lst")), QByteArray("http://a/1.jpg\r\n\r\n"));
+        QVERIFY(!QFile::exists(parts.download() + QStringLiteral("/Down.lst")));
     }
 
     void dotsStayInsideDownload()

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,7 +104,8 @@ private Q_SLOTS:
         const int designedHeight = 7380 / 15;
         const auto *label = w.field<QLabel>("Label10");
         QCOMPARE(label->text(), QStringLiteral("代理:"));
-        const QList<const QWidget *> added = {w.field<QLineEdit>("Proxy"), label, w.field<QCheckBox>("ReaderPage"),
+        const QList<const QWidget *> added = {w.field<QLineEdit>("Proxy"), label, w.field<QLabel>("Label11"),
+                                              w.field<QSpinBox>("Connections"), w.field<QCheckBox>("ReaderPage"),
                                               w.field<QCheckBox>("ScriptImg"), w.field<QCheckBox>("ChapterEnd")};
         for (const QWidget *element : added) {
             QVERIFY2(element->y() >= designedHeight, qPrintable(element->objectName()));
@@ -115,7 +117,9 @@ private Q_SLOTS:
         }
     }
 
-    // Typed, the proxy is in force for the next request; saved, it is there at the next start.
+    // Once typed (Enter or leaving the box), the proxy is in force for the next request, never half
+    // typed; one that cannot be read is told and the one in force stays; saved, it is there at the
+    // next start.
     void proxyBoxBoundLive()
     {
         SettingsWindow w;
@@ -133,12 +137,24 @@ private Q_SLOTS:
         QCOMPARE(proxyFor(), QStringLiteral("127.0.0.1:3128"));
 
         QTest::keyClicks(box, QStringLiteral("socks5h://127.0.0.1:1080"));
+        QCOMPARE(w.settings.proxy(), QString());
+        QCOMPARE(proxyFor(), QStringLiteral("127.0.0.1:3128"));
+        QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(w.settings.proxy(), QStringLiteral("socks5h://127.0.0.1:1080"));
         QCOMPARE(proxyFor(), QStringLiteral("127.0.0.1:1080"));
         w.settings.setProxy(QStringLiteral("direct"));
         QCOMPARE(box->text(), QStringLiteral("direct"));
         QCOMPARE(proxyFor(), QStringLiteral("direct"));
 
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("socks4://127.0.0.1:1080"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(w.messages.shown.size(), 1);
+        QCOMPARE(w.messages.shown.first().icon, MessageBox::Icon::Warning);
+        QCOMPARE(w.settings.proxy(), QStringLiteral("direct"));
+        QCOMPARE(proxyFor(), QStringLiteral("direct"));
+
+        // Saved without Enter: the box's text goes into force and into the file.
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("http://user:pw@10.0.0.1:8080"));
         w.press("pexbutton1");
