@@ -1,17 +1,22 @@
-# The one list of Debian packages the project needs, to build, test, run and benchmark.
+# The one list of Debian packages the project needs, to build, test, run, benchmark and package.
 # ca-certificates: Qt's TLS checks https sites against the system's store, absent from minimal images.
 # clang, libclang-rt-14-dev: the fuzz build (libFuzzer); the program itself builds with g++.
+# lintian: checks the package (make deb); desktop-file-utils, appstream: validate the desktop entry and
+# its metadata; zsh: runs the zsh completion's test. Their tests are skipped where they are missing.
+# libqt6sql6-sqlite: the records of followed series; aria2, nginx-light: peers in the benchmarks.
 PACKAGES := qt6-base-dev qt6-qpa-plugins libicu-dev libzip-dev libssl3 ca-certificates cmake ninja-build g++ make \
-            fonts-wqy-microhei fonts-wqy-zenhei xvfb xauth wget imagemagick clang libclang-rt-14-dev
+            fonts-wqy-microhei fonts-wqy-zenhei xvfb xauth wget imagemagick clang libclang-rt-14-dev \
+            lintian desktop-file-utils appstream zsh libqt6sql6-sqlite aria2 nginx-light
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+DEB_DIR ?= build-deb
 FUZZ_S ?= 60
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
 
-.PHONY: all deps build test test-sanitize fuzz run bench clean format
+.PHONY: all deps build test test-sanitize fuzz run bench deb clean format
 
 all: build
 
@@ -65,8 +70,26 @@ bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bash bench/run-all.sh $(BUILD_DIR)
 
+# The Debian package tavrin_<version>_<arch>.deb, here: a build of its own for /usr (an installed
+# program knows itself by that folder) without the tests, with Debian's default hardening flags,
+# packed by CPack from the install rules, then checked by lintian, which must find no error.
+DEB_CXXFLAGS := -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat -Werror=format-security
+DEB_LDFLAGS := -Wl,-z,relro
+
+$(DEB_DIR)/build.ninja:
+	cmake -S . -B $(DEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DTAVRIN_TESTS=OFF \
+	      -DCMAKE_CXX_FLAGS="$(DEB_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(DEB_LDFLAGS)"
+
+deb: deps $(DEB_DIR)/build.ninja
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	rm -f $(DEB_DIR)/tavrin_*.deb tavrin_*.deb
+	cd $(DEB_DIR) && cpack -G DEB
+	cp $(DEB_DIR)/tavrin_*.deb .
+	lintian --fail-on error tavrin_*.deb
+	@echo "built $$(ls tavrin_*.deb); install it with: sudo apt install ./$$(ls tavrin_*.deb)"
+
 format:
 	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(DEB_DIR) tavrin_*.deb

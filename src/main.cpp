@@ -33,6 +33,8 @@ int runWindow(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavrin"));
     QApplication::setOrganizationName(QStringLiteral("tavrin"));
+    // Ties the window to the installed desktop entry (its icon and name in docks and task bars).
+    QApplication::setDesktopFileName(QStringLiteral("io.github.tavrin.Tavrin"));
 
     const QString appFolder =
         resolveAppFolder(QApplication::arguments(), QProcessEnvironment::systemEnvironment(), programFolder());

@@ -1,5 +1,6 @@
 #include "cli/clioptions.h"
 
+#include "app/programversion.h"
 #include "web/proxyaddress.h"
 
 #include <QFileInfo>
@@ -262,7 +263,7 @@ CliParse parseCli(const QStringList &arguments)
 
 QString cliVersionText()
 {
-    return QStringLiteral("tavrin 0.1.4\n");
+    return QStringLiteral("tavrin %1\n").arg(versionText());
 }
 
 QString cliHelpText()
