@@ -3,10 +3,13 @@
 # clang, libclang-rt-14-dev: the fuzz build (libFuzzer); the program itself builds with g++.
 # lintian: checks the package (make deb); desktop-file-utils, appstream: validate the desktop entry and
 # its metadata; zsh: runs the zsh completion's test. Their tests are skipped where they are missing.
-# libqt6sql6-sqlite: the records of followed series; aria2, nginx-light: peers in the benchmarks.
+# libqt6sql6-sqlite: the records of followed series.
 PACKAGES := qt6-base-dev qt6-qpa-plugins libicu-dev libzip-dev libssl3 ca-certificates cmake ninja-build g++ make \
             fonts-wqy-microhei fonts-wqy-zenhei xvfb xauth wget imagemagick clang libclang-rt-14-dev \
-            lintian desktop-file-utils appstream zsh libqt6sql6-sqlite aria2 nginx-light
+            lintian desktop-file-utils appstream zsh libqt6sql6-sqlite
+# Only for make bench: peers measured in the same run (nginx serves the images, aria2c and wget fetch
+# them). Kept apart so CI never installs a web server.
+BENCH_PACKAGES := aria2 nginx-light
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -16,12 +19,18 @@ FUZZ_S ?= 60
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= 2
 
-.PHONY: all deps build test test-sanitize fuzz run bench deb clean format
+.PHONY: all deps bench-deps install-packages build test test-sanitize fuzz run bench deb clean format
 
 all: build
 
 deps:
-	@missing=$$(for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages WANTED="$(PACKAGES)"
+
+bench-deps: deps
+	@$(MAKE) --no-print-directory install-packages WANTED="$(BENCH_PACKAGES)"
+
+install-packages:
+	@missing=$$(for p in $(WANTED); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -66,7 +75,7 @@ fuzz: deps $(FUZZ_DIR)/build.ninja
 run: build
 	$(BUILD_DIR)/src/tavrin $(ARGS)
 
-bench: build
+bench: bench-deps build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bash bench/run-all.sh $(BUILD_DIR)
 
