@@ -1,7 +1,7 @@
 # The one list of Debian packages the project needs, to build, test, run and benchmark.
 # ca-certificates: Qt's TLS checks https sites against the system's store, absent from minimal images.
 # clang, libclang-rt-14-dev: the fuzz build (libFuzzer); the program itself builds with g++.
-PACKAGES := qt6-base-dev qt6-qpa-plugins libicu-dev libzip-dev libssl3 ca-certificates cmake ninja-build g++ make \
+PACKAGES := qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libicu-dev libzip-dev libssl3 ca-certificates cmake ninja-build g++ make \
             fonts-wqy-microhei fonts-wqy-zenhei xvfb xauth wget imagemagick clang libclang-rt-14-dev
 
 BUILD_DIR ?= build
