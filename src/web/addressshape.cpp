@@ -130,7 +130,9 @@ QString AddressShape::openKey(qsizetype index) const
 
 QString AddressShape::keyWith(qsizetype index, const QString &varying) const
 {
-    QString key = m_site + partSeparator + QString::number(m_parts.size());
+    QString key;
+    key.reserve(m_site.size() + varying.size() + 8 + m_parts.size() * 16);
+    key += m_site + partSeparator + QString::number(m_parts.size());
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         key += partSeparator;
         if (i == index)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,19 +26,26 @@ struct Tally
 
 Tally tally(const QList<IndexLink> &links, const QList<qsizetype> &members)
 {
-    QSet<QString> seen;
-    QSet<QString> chapterLike;
-    for (const qsizetype member : members) {
-        seen.insert(links.at(member).address);
-        if (links.at(member).chapterLike)
-            chapterLike.insert(links.at(member).address);
+    std::vector<std::pair<int, bool>> ids;
+    ids.reserve(members.size());
+    for (const qsizetype member : members)
+        ids.emplace_back(links.at(member).addressId, links.at(member).chapterLike);
+    std::sort(ids.begin(), ids.end());
+    Tally counted;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // The last of an address's links says whether any of them reads as a chapter.
+        if (i + 1 == ids.size() || ids[i + 1].first != ids[i].first) {
+            ++counted.distinct;
+            counted.chapterLike += ids[i].second;
+        }
     }
-    return {int(seen.size()), int(chapterLike.size())};
+    return counted;
 }
 
 QHash<QString, Group> groupsByShape(const QList<IndexLink> &links)
 {
     QHash<QString, Group> groups;
+    groups.reserve(links.size() * 2);
     for (qsizetype i = 0; i < links.size(); ++i) {
         const IndexLink &link = links.at(i);
         if (link.sibling || link.button)
@@ -62,6 +70,8 @@ QString bestShape(const QList<IndexLink> &links, const AddressShape &page, const
     qsizetype bestFirst = 0;
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         const Group &group = it.value();
+        if (group.links.size() < 2)
+            continue;
         const Tally counted = tally(links, group.links);
         const AddressShape &shape = links.at(group.links.first()).shape;
         if (counted.distinct < 2 || shape.namesOtherThanChapters(group.part) ||
@@ -98,10 +108,13 @@ Run longestRun(const QList<IndexLink> &links, const QList<qsizetype> &members)
     const qsizetype allowed = std::max<qsizetype>(4, 3 * median);
 
     QList<qsizetype> best;
+    int bestScore = 0;
     QList<qsizetype> run;
     const auto closeRun = [&] {
-        if (best.isEmpty() || tally(links, run).score() > tally(links, best).score())
+        if (const int score = tally(links, run).score(); best.isEmpty() || score > bestScore) {
             best = run;
+            bestScore = score;
+        }
         run.clear();
     };
     for (qsizetype i = 0; i < members.size(); ++i) {
@@ -156,21 +169,21 @@ QList<qsizetype> onePerAddress(const QList<IndexLink> &links, QList<qsizetype> m
             if (other < 0 || other >= members.size())
                 continue;
             const IndexLink &beside = links.at(members.at(other));
-            count += beside.address != link.address && std::abs(beside.ordinal - link.ordinal) - 1 <= rowGap;
+            count += beside.addressId != link.addressId && std::abs(beside.ordinal - link.ordinal) - 1 <= rowGap;
         }
         return count;
     };
-    QHash<QString, qsizetype> kept; // address → place in `members`
+    QHash<int, qsizetype> kept; // address → place in `members`
     for (qsizetype at = 0; at < members.size(); ++at) {
         const IndexLink &link = links.at(members.at(at));
-        const auto found = kept.constFind(link.address);
+        const auto found = kept.constFind(link.addressId);
         if (found == kept.cend()) {
-            kept.insert(link.address, at);
+            kept.insert(link.addressId, at);
             continue;
         }
         const IndexLink &held = links.at(members.at(*found));
         if (std::pair(link.chapterLike, neighbours(at)) > std::pair(held.chapterLike, neighbours(*found)))
-            kept[link.address] = at;
+            kept[link.addressId] = at;
     }
     QList<qsizetype> chosen;
     for (const qsizetype at : std::as_const(kept))

@@ -10,6 +10,7 @@
 struct IndexLink
 {
     QString address;              // resolved, as the reader writes it
+    int addressId = 0;            // the same for the links to one address
     AddressShape shape;
     QString title;                // its text, else its title, else its picture's alt
     std::optional<double> number; // a number the page's data gives beside the title

@@ -7,6 +7,8 @@
 #include "web/scriptdata.h"
 #include "web/seriestitle.h"
 
+#include <QHash>
+
 namespace {
 
 QUrl pageBase(const QUrl &page, const PageMarkup &markup)
@@ -17,19 +19,14 @@ QUrl pageBase(const QUrl &page, const PageMarkup &markup)
     return base.isValid() ? base : page;
 }
 
-// What a link shows: its text, else its title, else the alt of a picture inside it.
-QString shownTitle(const PageMarkup &markup, qsizetype index)
+// What a link shows: its text, else its title, else the alt of the first picture inside it.
+QString shownTitle(const MarkupLink &link, const QHash<qsizetype, QString> &pictureAlts, qsizetype index)
 {
-    const MarkupLink &link = markup.links.at(index);
     if (!link.text.isEmpty())
         return link.text;
     if (const auto title = attributeValue(link.attributes, u"title"); title && !title->trimmed().isEmpty())
         return title->simplified();
-    for (const MarkupImage &image : markup.images) {
-        if (image.link == index)
-            return attributeValue(image.attributes, u"alt").value_or(QString()).simplified();
-    }
-    return {};
+    return pictureAlts.value(index);
 }
 
 // Collects the links that lead to other pages of the page's site, numbering them in page order.
@@ -52,7 +49,9 @@ public:
             return;
         IndexLink link;
         link.address = addressText(resolved);
-        link.shape = AddressShape(QUrl(link.address));
+        const auto known = m_ids.constFind(link.address);
+        link.addressId = known != m_ids.cend() ? *known : *m_ids.insert(link.address, int(m_ids.size()));
+        link.shape = AddressShape(resolved);
         link.title = title;
         link.number = number;
         link.ordinal = ordinal;
@@ -68,17 +67,24 @@ private:
     QUrl m_page;
     AddressShape m_own;
     QList<IndexLink> m_links;
+    QHash<QString, int> m_ids;
     qsizetype m_ordinal = 0;
 };
 
 QList<IndexLink> markupLinks(const PageMarkup &markup, const QUrl &page)
 {
     const QUrl base = pageBase(page, markup);
+    QHash<qsizetype, QString> pictureAlts;
+    for (const MarkupImage &image : markup.images) {
+        if (image.link >= 0 && !pictureAlts.contains(image.link))
+            pictureAlts.insert(image.link, attributeValue(image.attributes, u"alt").value_or(QString()).simplified());
+    }
     LinkCollector collector(page);
     for (qsizetype i = 0; i < markup.links.size(); ++i) {
         const MarkupLink &link = markup.links.at(i);
         if (link.anchor)
-            collector.take(base, attributeValue(link.attributes, u"href").value_or(QString()), shownTitle(markup, i));
+            collector.take(base, attributeValue(link.attributes, u"href").value_or(QString()),
+                           shownTitle(link, pictureAlts, i));
     }
     return collector.links();
 }
