@@ -36,6 +36,11 @@ void checkMarkup(const QString &page)
     }
     for (const QString &script : markup.scripts)
         FUZZ_CHECK(page.contains(script));
+    FUZZ_CHECK(!markup.title || *markup.title == markup.title->simplified());
+    for (const QString &heading : markup.headings)
+        FUZZ_CHECK(heading == heading.simplified());
+    for (const MarkupAttributes &meta : markup.metas)
+        checkAttributes(meta);
 
     for (const QString &address : scriptPictureAddresses(markup.scripts)) {
         FUZZ_CHECK(namesPicture(address) && !address.contains(u' '));

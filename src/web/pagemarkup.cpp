@@ -55,6 +55,7 @@ public:
                 m_pump->poll();
         }
         closeLink();
+        closeHeading();
         return std::move(m_markup);
     }
 
@@ -70,6 +71,8 @@ private:
             const Tag tag = readTag(open + 2);
             if (tag.name == u"a")
                 closeLink();
+            else if (tag.name == u"h1")
+                closeHeading();
             return tag.end;
         }
         if (!isLetter(next)) {
@@ -97,6 +100,11 @@ private:
             m_markup.links.append({tag.attributes, {}, false});
         } else if (tag.name == u"base" && !m_markup.baseHref) {
             m_markup.baseHref = attributeValue(tag.attributes, u"href");
+        } else if (tag.name == u"meta") {
+            m_markup.metas.append(tag.attributes);
+        } else if (tag.name == u"h1") {
+            closeHeading();
+            m_inHeading = true;
         }
     }
 
@@ -114,6 +122,8 @@ private:
         const qsizetype contentEnd = close < 0 ? m_page.size() : close;
         if (name == u"script")
             m_markup.scripts.append(m_page.mid(from, contentEnd - from).toString());
+        else if (name == u"title" && !m_markup.title)
+            m_markup.title = decodeCharacterReferences(m_page.mid(from, contentEnd - from)).simplified();
         return close < 0 ? m_page.size() : skipPast(u">", close);
     }
 
@@ -186,6 +196,17 @@ private:
     {
         if (m_openLink >= 0 && !text.isEmpty())
             m_linkText += text;
+        if (m_inHeading)
+            m_headingText += text;
+    }
+
+    void closeHeading()
+    {
+        if (!m_inHeading)
+            return;
+        m_markup.headings.append(decodeCharacterReferences(m_headingText).simplified());
+        m_headingText.clear();
+        m_inHeading = false;
     }
 
     void closeLink()
@@ -202,6 +223,8 @@ private:
     PageMarkup m_markup;
     qsizetype m_openLink = -1;
     QString m_linkText;
+    bool m_inHeading = false;
+    QString m_headingText;
 };
 
 } // namespace

@@ -43,6 +43,9 @@ struct PageMarkup
     QList<MarkupLink> links;         // in page order
     QList<MarkupImage> images;       // in page order
     QStringList scripts;             // the text of each inline <script>
+    std::optional<QString> title;    // the first <title>'s text, blanks collapsed
+    QStringList headings;            // the text of each <h1>, blanks collapsed
+    QList<MarkupAttributes> metas;   // each <meta>'s attributes
 };
 
 // Reads the page; `pump` (may be null) lets the user interface handle events on a long page.
