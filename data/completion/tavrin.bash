@@ -4,9 +4,9 @@
 
 _tavrin_commands='get analyse download'
 _tavrin_options_all='--app-folder --mode --proxy --no-proxy --cookies -h --help --version'
-_tavrin_options_get='-i --input-file --list-only --download --choose --cbz --continue --wait'
+_tavrin_options_get='-i --input-file --list-only --download --choose --cbz --continue --wait -j --connections'
 _tavrin_options_analyse='--first-address --json'
-_tavrin_options_download='--cbz --continue --wait'
+_tavrin_options_download='--cbz --continue --wait -j --connections'
 
 # Completes the value of option $1 starting with $2 into COMPREPLY; fails when $1 takes no value.
 _tavrin_value()
@@ -17,6 +17,7 @@ _tavrin_value()
         --app-folder) COMPREPLY=($(compgen -d -- "$2")) ;;
         -i | --input-file | --cookies) COMPREPLY=($(compgen -f -- "$2")) ;;
         --proxy | --choose | --wait | --first-address) COMPREPLY=() ;;
+        -j | --connections) COMPREPLY=($(compgen -W $'1\n2\n3\n4\n5\n6\n7\n8' -- "$2")) ;;
         *) return 1 ;;
     esac
     return 0
