@@ -14,14 +14,14 @@ bool isBareFileName(const QString &address)
 }
 
 // A folder's address that file names may follow: it ends with "/", says more than "/" or "//",
-// and holds nothing but an address would.
+// and holds nothing but an address's path would (no query, no fragment).
 bool isFolderAddress(const QString &text)
 {
     if (text.size() < 2 || !text.endsWith(u'/') || text == u"//")
         return false;
     for (const QChar c : text) {
         if (c.unicode() <= 0x20 || c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'\\' ||
-            c == u'{' || c == u'}')
+            c == u'{' || c == u'}' || c == u'?' || c == u'#')
             return false;
     }
     return true;

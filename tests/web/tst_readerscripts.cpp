@@ -147,6 +147,8 @@ private Q_SLOTS:
         QTest::newRow("the nearest folder of two") << "var a = '/far/', t = 'x'; var p = ['1.jpg']; var b = '/near/';"
                                                    << QStringList{"/near/1.jpg"};
         QTest::newRow("a slash alone is no folder") << "var home = '/'; var p = ['1.jpg'];" << QStringList{"1.jpg"};
+        QTest::newRow("a query or a fragment is no folder") << "var q = '?/h/', f = '#/h/'; var p = ['a\\u0040.jpg'];"
+                                                            << QStringList{"a@.jpg"};
         QTest::newRow("addresses with a folder of their own stay")
             << "var base = '/img/'; var p = ['/other/1.jpg', 'http://cdn/2.jpg'];"
             << QStringList{"/other/1.jpg", "http://cdn/2.jpg"};
