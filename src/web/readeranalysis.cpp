@@ -101,6 +101,7 @@ public:
     }
 
     QStringList images() const { return m_images; }
+    qsizetype size() const { return m_images.size(); }
 
 private:
     QUrl m_base;
@@ -151,9 +152,11 @@ bool listWins(const QStringList &markupPictures, bool loneStandIn, const QString
         return false;
     if (markupPictures.isEmpty() || loneStandIn)
         return true;
-    return listed.size() > markupPictures.size() &&
-           std::all_of(markupPictures.cbegin(), markupPictures.cend(),
-                       [&listed](const QString &picture) { return listed.contains(picture); });
+    if (listed.size() <= markupPictures.size())
+        return false;
+    const QSet<QString> listedOnce(listed.cbegin(), listed.cend());
+    return std::all_of(markupPictures.cbegin(), markupPictures.cend(),
+                       [&listedOnce](const QString &picture) { return listedOnce.contains(picture); });
 }
 
 } // namespace
@@ -190,9 +193,9 @@ PageFindings AnalyseReaderPage(const QString &pageText, const QString &pageAddre
         takeBackgroundsBefore(i);
         const MarkupImage &image = markup.images.at(i);
         const QString address = imageAddress(image.attributes);
-        const qsizetype taken = collector.images().size();
+        const qsizetype taken = collector.size();
         take(image.attributes, address, image.link);
-        if (collector.images().size() > taken)
+        if (collector.size() > taken)
             loneStandIn = taken == 0 && isStandIn(image.attributes, address);
     }
     takeBackgroundsBefore(markup.images.size());

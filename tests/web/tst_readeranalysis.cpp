@@ -556,6 +556,17 @@ private Q_SLOTS:
             rules += QStringLiteral(".c%1 { background: url(/p/%1.jpg) }\n").arg(i);
             classes += QStringLiteral(" x%1").arg(i);
         }
+        QString pictures;
+        QString list;
+        QStringList all;
+        for (int i = 0; i <= 20000; ++i) {
+            if (i < 20000)
+                pictures += QStringLiteral("<img src=\"/p/%1.jpg\">").arg(i);
+            list += QStringLiteral("'/p/%1.jpg',").arg(i);
+            all.append(QStringLiteral("http://host/p/%1.jpg").arg(i));
+        }
+        QTest::newRow("many pictures, all of them in a longer list")
+            << pictures + "<script>var pages = [" + list + "];</script>" << all << QStringList{};
         QTest::newRow("many rules, many classes")
             << "<style>" + rules + "</style><div class=\"" + classes + " c7\"></div>"
             << QStringList{QStringLiteral("http://host/p/7.jpg")} << QStringList{};
