@@ -43,15 +43,20 @@ void checkPage(const QString &page)
 
 void checkAddress(const QString &address)
 {
-    for (const QString &form : {QStringLiteral("background:url(%1)"), QStringLiteral(" background-image : url( '%1' ) "),
-                                QStringLiteral("color: red; BACKGROUND: #fff url(\"%1\") no-repeat; width: 1px")})
+    for (const QString &form :
+         {QStringLiteral("background:url(%1)"), QStringLiteral(" background-image : url( '%1' ) "),
+          QStringLiteral("color: red; BACKGROUND: #fff url(\"%1\") no-repeat; width: 1px")})
         FUZZ_CHECK(backgroundImage(form.arg(address)) == address);
     const StyleRules rules = StyleRules::read(
-        {QStringLiteral(".a { color: red }\n@media print { #p1, .reader div.page { background: url(\"%1\") } }")
+        {QStringLiteral(
+             ".a { color: red }\n@media print { #p1, .reader div.page { background: url(\"%1\") } }")
              .arg(address)});
-    FUZZ_CHECK(rules.background(QStringLiteral("div"), {{QStringLiteral("class"), QStringLiteral("x page")}}) == address);
-    FUZZ_CHECK(rules.background(QStringLiteral("span"), {{QStringLiteral("id"), QStringLiteral("p1")}}) == address);
-    FUZZ_CHECK(!rules.background(QStringLiteral("span"), {{QStringLiteral("class"), QStringLiteral("page")}}));
+    FUZZ_CHECK(rules.background(QStringLiteral("div"),
+                                {{QStringLiteral("class"), QStringLiteral("x page")}}) == address);
+    FUZZ_CHECK(rules.background(QStringLiteral("span"), {{QStringLiteral("id"), QStringLiteral("p1")}}) ==
+               address);
+    FUZZ_CHECK(
+        !rules.background(QStringLiteral("span"), {{QStringLiteral("class"), QStringLiteral("page")}}));
 }
 
 } // namespace

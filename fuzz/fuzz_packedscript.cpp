@@ -26,7 +26,9 @@ QString encoded(qsizetype number, int radix)
 
 QString escaped(QString text)
 {
-    return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'")).replace(u'\n', QStringLiteral("\\n"));
+    return text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'\'', QStringLiteral("\\'"))
+        .replace(u'\n', QStringLiteral("\\n"));
 }
 
 void checkAnyScript(FuzzedDataProvider &input)
@@ -62,12 +64,14 @@ void checkMadeCall(FuzzedDataProvider &input)
         expected += number < std::min<qsizetype>(count, listed.size()) && !listed.at(number).isEmpty()
                         ? listed.at(number)
                         : written;
-        const QChar between = separators.at(input.ConsumeIntegralInRange<qsizetype>(0, separators.size() - 1));
+        const QChar between =
+            separators.at(input.ConsumeIntegralInRange<qsizetype>(0, separators.size() - 1));
         payload += between;
         expected += between;
     }
-    const QString call = QStringLiteral("eval(function(p,a,c,k,e,d){return p}('%1',%2,%3,'%4'.split('|'),0,{}))")
-                             .arg(escaped(payload), QString::number(radix), QString::number(count), words.join(u'|'));
+    const QString call =
+        QStringLiteral("eval(function(p,a,c,k,e,d){return p}('%1',%2,%3,'%4'.split('|'),0,{}))")
+            .arg(escaped(payload), QString::number(radix), QString::number(count), words.join(u'|'));
     qsizetype budget = unpackedTextLimit;
     const QStringList texts = unpackScripts(call, budget);
     FUZZ_CHECK(!texts.isEmpty() && texts.first() == expected);

@@ -9,8 +9,9 @@
 namespace {
 
 // Query names that number a chapter's pages.
-const QStringList pageParameters{QStringLiteral("p"),       QStringLiteral("page"),    QStringLiteral("pg"),
-                                 QStringLiteral("pn"),      QStringLiteral("pageno"),  QStringLiteral("pagenum"),
+const QStringList pageParameters{QStringLiteral("p"),       QStringLiteral("page"),
+                                 QStringLiteral("pg"),      QStringLiteral("pn"),
+                                 QStringLiteral("pageno"),  QStringLiteral("pagenum"),
                                  QStringLiteral("page_no"), QStringLiteral("page_num")};
 
 struct AddressParts
@@ -39,8 +40,9 @@ qsizetype pathStart(const QString &path)
 
 bool namesPage(const QString &segment)
 {
-    static const QRegularExpression page(QStringLiteral("^(|index|(p|page)?[-_]?[0-9]{1,3})(\\.[a-z0-9]{1,5})?$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression page(
+        QStringLiteral("^(|index|(p|page)?[-_]?[0-9]{1,3})(\\.[a-z0-9]{1,5})?$"),
+        QRegularExpression::CaseInsensitiveOption);
     return page.match(segment).hasMatch();
 }
 
@@ -57,7 +59,8 @@ bool onlyPageDiffers(const QString &query, const QString &nextQuery)
 {
     const QHash<QString, QStringList> before = queryValues(query);
     const QHash<QString, QStringList> after = queryValues(nextQuery);
-    const auto differs = [](const QHash<QString, QStringList> &one, const QHash<QString, QStringList> &other) {
+    const auto differs = [](const QHash<QString, QStringList> &one,
+                            const QHash<QString, QStringList> &other) {
         for (auto it = one.cbegin(); it != one.cend(); ++it) {
             if (it.value() != other.value(it.key()) && !pageParameters.contains(it.key().toLower()))
                 return true;
@@ -105,7 +108,8 @@ QStringList ChapterBounds::insideChapter(const QString &page, const QStringList 
 {
     QStringList inside;
     for (const QString &candidate : candidates) {
-        const bool stays = m_pages >= 2 ? isInside(addressKey(candidate)) : stripStaysInChapter(page, candidate);
+        const bool stays =
+            m_pages >= 2 ? isInside(addressKey(candidate)) : stripStaysInChapter(page, candidate);
         if (stays)
             inside.append(candidate);
     }

@@ -51,13 +51,15 @@ bool KeywordList::namesPictureFile(QStringView address) const
             path = path.left(at);
     }
     // The host goes with the scheme's "//" (or a protocol-relative address's).
-    if (const qsizetype scheme = path.indexOf(u"//"); scheme == 0 || (scheme > 0 && path.at(scheme - 1) == u':')) {
+    if (const qsizetype scheme = path.indexOf(u"//");
+        scheme == 0 || (scheme > 0 && path.at(scheme - 1) == u':')) {
         const qsizetype pathStart = path.indexOf(u'/', scheme + 2);
         path = pathStart < 0 ? QStringView() : path.mid(pathStart);
     }
     const qsizetype lastSlash = path.lastIndexOf(u'/');
     const QStringView fileName = path.mid(lastSlash + 1);
-    const QList<QStringView> folders = lastSlash < 0 ? QList<QStringView>() : path.left(lastSlash).split(u'/');
+    const QList<QStringView> folders =
+        lastSlash < 0 ? QList<QStringView>() : path.left(lastSlash).split(u'/');
     return std::any_of(m_lowerKeywords.cbegin(), m_lowerKeywords.cend(), [&](const QString &keyword) {
         if (keyword.contains(u'/'))
             return lower.contains(keyword);

@@ -83,7 +83,8 @@ MarkupLink optionLink(const MarkupOption &option)
 bool selectSaysOtherChapter(const MarkupSelect &select)
 {
     for (const QStringView name : {u"name", u"id", u"class", u"title"}) {
-        if (const auto value = attributeValue(select.attributes, name); value && speaksOfOtherChapter(value->toLower()))
+        if (const auto value = attributeValue(select.attributes, name);
+            value && speaksOfOtherChapter(value->toLower()))
             return true;
     }
     return false;

@@ -38,10 +38,10 @@ bool isButtonInput(const MarkupAttributes &attributes)
 // Elements read for themselves, or the page's own frame: never a block.
 bool isBlock(const Tag &tag)
 {
-    static const QStringList others{QStringLiteral("a"),      QStringLiteral("img"),    QStringLiteral("link"),
-                                    QStringLiteral("base"),   QStringLiteral("button"), QStringLiteral("input"),
-                                    QStringLiteral("select"), QStringLiteral("option"), QStringLiteral("script"),
-                                    QStringLiteral("style"),  QStringLiteral("html"),   QStringLiteral("body")};
+    static const QStringList others{
+        QStringLiteral("a"),      QStringLiteral("img"),   QStringLiteral("link"),   QStringLiteral("base"),
+        QStringLiteral("button"), QStringLiteral("input"), QStringLiteral("select"), QStringLiteral("option"),
+        QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("html"),   QStringLiteral("body")};
     if (others.contains(tag.name))
         return false;
     for (const QStringView name : {u"class", u"id", u"style"}) {
@@ -57,7 +57,6 @@ bool holdsRawText(const QString &name)
     return name == u"script" || name == u"style" || name == u"textarea" || name == u"title" ||
            name == u"xmp" || name == u"iframe" || name == u"noembed" || name == u"noframes";
 }
-
 
 class MarkupReader
 {
@@ -245,7 +244,8 @@ private:
     {
         if (!m_optionOpen)
             return;
-        m_markup.selects[m_openSelect].options.last().text = decodeCharacterReferences(m_optionText).simplified();
+        m_markup.selects[m_openSelect].options.last().text =
+            decodeCharacterReferences(m_optionText).simplified();
         m_optionText.clear();
         m_optionOpen = false;
     }

@@ -40,7 +40,7 @@ struct MarkupBlock
 {
     QString element; // its name, in lower case
     MarkupAttributes attributes;
-    qsizetype link = -1;         // the <a> or button it stands in, -1 when none
+    qsizetype link = -1;        // the <a> or button it stands in, -1 when none
     qsizetype imagesBefore = 0; // how many images come before it
 };
 

@@ -121,7 +121,8 @@ bool isSmall(const MarkupAttributes &attributes)
     for (const QStringView name : {u"width", u"height"}) {
         const QString value = attributeValue(attributes, name).value_or(QString()).trimmed();
         qsizetype digits = 0;
-        while (digits < value.size() && digits < 6 && value.at(digits).isDigit() && value.at(digits).unicode() < 128)
+        while (digits < value.size() && digits < 6 && value.at(digits).isDigit() &&
+               value.at(digits).unicode() < 128)
             ++digits;
         const bool percent = digits < value.size() && value.at(digits) == u'%';
         if (digits > 0 && !percent && value.left(digits).toInt() < smallPicture)

@@ -125,7 +125,8 @@ QList<ScriptLiteral> scriptLiterals(QStringView script)
 qsizetype skipScriptBlanks(QStringView script, qsizetype from)
 {
     qsizetype pos = from;
-    while (pos < script.size() && (script.at(pos) == u' ' || script.at(pos) == u'\t' || isLineBreak(script.at(pos))))
+    while (pos < script.size() &&
+           (script.at(pos) == u' ' || script.at(pos) == u'\t' || isLineBreak(script.at(pos))))
         ++pos;
     return pos;
 }

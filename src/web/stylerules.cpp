@@ -127,14 +127,15 @@ void StyleRules::addSelector(QStringView selector, const QString &picture)
     m_rules.insert(key(element, kind, name), {picture, specificity, m_order++});
 }
 
-std::optional<QString> StyleRules::background(const QString &element, const MarkupAttributes &attributes) const
+std::optional<QString> StyleRules::background(const QString &element,
+                                              const MarkupAttributes &attributes) const
 {
     const Rule *best = nullptr;
     const auto consider = [&](QChar kind, QStringView name) {
         for (const QString &lookup : {key(u"", kind, name), key(element, kind, name)}) {
             const auto found = m_rules.constFind(lookup);
-            if (found != m_rules.cend() &&
-                (!best || std::pair(found->specificity, found->order) > std::pair(best->specificity, best->order)))
+            if (found != m_rules.cend() && (!best || std::pair(found->specificity, found->order) >
+                                                         std::pair(best->specificity, best->order)))
                 best = &*found;
         }
     };
