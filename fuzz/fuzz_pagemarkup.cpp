@@ -41,6 +41,22 @@ void checkMarkup(const QString &page)
         FUZZ_CHECK(heading == heading.simplified());
     for (const MarkupAttributes &meta : markup.metas)
         checkAttributes(meta);
+    for (const QString &style : markup.styles)
+        FUZZ_CHECK(page.contains(style));
+    qsizetype imagesBefore = 0;
+    for (const MarkupBlock &block : markup.blocks) {
+        checkAttributes(block.attributes);
+        FUZZ_CHECK(block.link >= -1 && block.link < markup.links.size());
+        FUZZ_CHECK(block.imagesBefore >= imagesBefore && block.imagesBefore <= markup.images.size());
+        imagesBefore = block.imagesBefore;
+    }
+    for (const MarkupSelect &select : markup.selects) {
+        checkAttributes(select.attributes);
+        for (const MarkupOption &option : select.options) {
+            checkAttributes(option.attributes);
+            FUZZ_CHECK(option.text == option.text.simplified());
+        }
+    }
 
     for (const QString &address : scriptPictureAddresses(markup.scripts)) {
         FUZZ_CHECK(namesPicture(address) && !address.contains(u' '));

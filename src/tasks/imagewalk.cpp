@@ -180,7 +180,12 @@ bool ImageWalk::readPage(const QString &asked, const FetchedPage &page, const QS
     }
     for (const QString &image : std::as_const(images))
         imageList += image + crlf;
-    next = chooseNextPage(findings.candidates);
+    // A strip shows its whole chapter: a next link that leaves the chapter's part leads on to
+    // another chapter.
+    const QStringList candidates = m_mode.chapterEnd() && findings.strip
+                                       ? bounds.insideChapter(page.address, findings.candidates)
+                                       : findings.candidates;
+    next = chooseNextPage(candidates);
     return true;
 }
 

@@ -19,6 +19,11 @@ public:
     // The page's images that were not collected before, now collected, in order.
     QStringList newImages(const QStringList &images);
 
+    // The candidates a strip page (at `page`, just entered) offers that stay in the chapter: inside
+    // the chapter's part once two pages gave it; before that, in the part the strip's own address
+    // gives (stripStaysInChapter).
+    QStringList insideChapter(const QString &page, const QStringList &candidates) const;
+
     int pages() const { return m_pages; }
     QString chapterPart() const { return m_chapterPart; }
 
@@ -26,6 +31,13 @@ public:
     // when that ends inside a number ("/c/10" of "/c/101.html" and "/c/102.html") the number is
     // left out.
     static QString commonPart(const QString &first, const QString &second);
+
+    // Whether `next` continues the strip at `page` rather than leading to another chapter. A page
+    // named as a page ("", "index.html", "2", "p2.html", "page-2") holds its chapter's folder,
+    // and any page in it continues; any other name ("chapter-12", "1001.html") is the chapter's
+    // own, continued only below it ("chapter-12/2"), by a part of its name ("1001_2.html") or
+    // by a page number in its query ("?page=2").
+    static bool stripStaysInChapter(const QString &page, const QString &next);
 
 private:
     bool isInside(const QString &key) const;

@@ -40,6 +40,33 @@ bool KeywordList::drops(QStringView entry) const
     return names(entry);
 }
 
+bool KeywordList::namesPictureFile(QStringView address) const
+{
+    if (m_lowerKeywords.isEmpty())
+        return false;
+    const QString lower = address.toString().toLower();
+    QStringView path(lower);
+    for (const char16_t stop : {u'?', u'#'}) {
+        if (const qsizetype at = path.indexOf(QChar(stop)); at >= 0)
+            path = path.left(at);
+    }
+    // The host goes with the scheme's "//" (or a protocol-relative address's).
+    if (const qsizetype scheme = path.indexOf(u"//");
+        scheme == 0 || (scheme > 0 && path.at(scheme - 1) == u':')) {
+        const qsizetype pathStart = path.indexOf(u'/', scheme + 2);
+        path = pathStart < 0 ? QStringView() : path.mid(pathStart);
+    }
+    const qsizetype lastSlash = path.lastIndexOf(u'/');
+    const QStringView fileName = path.mid(lastSlash + 1);
+    const QList<QStringView> folders =
+        lastSlash < 0 ? QList<QStringView>() : path.left(lastSlash).split(u'/');
+    return std::any_of(m_lowerKeywords.cbegin(), m_lowerKeywords.cend(), [&](const QString &keyword) {
+        if (keyword.contains(u'/'))
+            return lower.contains(keyword);
+        return fileName.contains(keyword) || folders.contains(QStringView(keyword));
+    });
+}
+
 bool KeywordList::names(QStringView entry) const
 {
     if (m_lowerKeywords.isEmpty())

@@ -24,6 +24,11 @@ public:
     bool drops(QStringView entry) const;
     // True when the text, in lower case, holds one of the keywords; no length test.
     bool names(QStringView text) const;
+    // The same for a picture's address, by the parts that say what the picture is: a keyword
+    // written with a "/" ("/ads/", "//ads.") against the whole address, any other against the
+    // file name, or as the whole name of a folder ("avatars/"). The host and a folder whose name
+    // merely holds a keyword ("/banner-of-the-stars/") never count.
+    bool namesPictureFile(QStringView address) const;
 
 private:
     static KeywordList split(const QString &prepared);

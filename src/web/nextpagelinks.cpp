@@ -1,6 +1,7 @@
 #include "web/nextpagelinks.h"
 
 #include "web/readeraddress.h"
+#include "web/scriptnavigation.h"
 
 #include <array>
 #include <utility>
@@ -42,6 +43,53 @@ bool isJavascript(const QString &address)
     return address.startsWith(QStringLiteral("javascript:"), Qt::CaseInsensitive);
 }
 
+bool speaksOfOtherChapter(const QString &lowerText)
+{
+    return mentions(lowerText, chapterWords) && !mentions(lowerText, pageWords);
+}
+
+// The address the link's own words give, before any test: its onclick's, else its href's.
+std::optional<QString> writtenAddress(const MarkupLink &link)
+{
+    if (const auto onclick = attributeValue(link.attributes, u"onclick")) {
+        if (auto address = scriptedAddress(*onclick))
+            return address;
+    }
+    const std::optional<QString> href = attributeValue(link.attributes, u"href");
+    if (!href)
+        return std::nullopt;
+    const QString written = cleanAddress(*href);
+    return isJavascript(written) ? javascriptAddress(written) : written;
+}
+
+// A select box that jumps where its option says.
+bool jumps(const MarkupSelect &select)
+{
+    const QString onchange = attributeValue(select.attributes, u"onchange").value_or(QString());
+    return onchange.contains(u"location") || onchange.contains(u"window.open");
+}
+
+// What an option leads to: its value, else its text.
+QString optionValue(const MarkupOption &option)
+{
+    return attributeValue(option.attributes, u"value").value_or(option.text);
+}
+
+MarkupLink optionLink(const MarkupOption &option)
+{
+    return {{{QStringLiteral("href"), optionValue(option)}}, option.text, true};
+}
+
+bool selectSaysOtherChapter(const MarkupSelect &select)
+{
+    for (const QStringView name : {u"name", u"id", u"class", u"title"}) {
+        if (const auto value = attributeValue(select.attributes, name);
+            value && speaksOfOtherChapter(value->toLower()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 NextPageLinks::NextPageLinks(const QUrl &base, const QString &pageAddress, KeywordList linkKeywords)
@@ -51,12 +99,12 @@ NextPageLinks::NextPageLinks(const QUrl &base, const QString &pageAddress, Keywo
 
 QStringList NextPageLinks::candidates(const PageMarkup &markup, const QList<qsizetype> &imageLinks) const
 {
-    QStringList found;
-    QSet<QString> seen;
-    for (const qsizetype link : imageLinks)
-        add(markup.links.at(link), found, seen);
+    QStringList found = aroundPictures(markup, imageLinks);
     if (!found.isEmpty())
         return found;
+    if (std::optional<QStringList> listed = pageListNext(markup))
+        return *listed;
+    QSet<QString> seen;
     for (const MarkupLink &link : markup.links) {
         if (isRelNext(link))
             add(link, found, seen);
@@ -70,6 +118,48 @@ QStringList NextPageLinks::candidates(const PageMarkup &markup, const QList<qsiz
     return found;
 }
 
+QStringList NextPageLinks::aroundPictures(const PageMarkup &markup, const QList<qsizetype> &imageLinks) const
+{
+    QStringList found;
+    QSet<QString> seen;
+    for (const qsizetype link : imageLinks)
+        add(markup.links.at(link), found, seen);
+    return found;
+}
+
+std::optional<QStringList> NextPageLinks::pageListNext(const PageMarkup &markup) const
+{
+    for (const MarkupSelect &select : markup.selects) {
+        if (select.options.size() < 2 || selectSaysOtherChapter(select))
+            continue;
+        const qsizetype current = currentOption(select);
+        // A list of chapters shows the current chapter's name.
+        if (current < 0 || speaksOfOtherChapter(select.options.at(current).text.toLower()))
+            continue;
+        if (current + 1 >= select.options.size())
+            return QStringList();
+        const std::optional<QString> next = nextPage(optionLink(select.options.at(current + 1)));
+        return next ? QStringList{*next} : QStringList();
+    }
+    return std::nullopt;
+}
+
+// The option marked selected, else the one for this page, else the first when the box jumps
+// (a browser shows the first); -1 when the box does not say which page this is.
+qsizetype NextPageLinks::currentOption(const MarkupSelect &select) const
+{
+    for (qsizetype i = 0; i < select.options.size(); ++i) {
+        if (attributeValue(select.options.at(i).attributes, u"selected"))
+            return i;
+    }
+    for (qsizetype i = 0; i < select.options.size(); ++i) {
+        const QUrl resolved = resolveAddress(m_base, cleanAddress(optionValue(select.options.at(i))));
+        if (resolved.isValid() && addressKey(addressText(resolved)) == m_pageKey)
+            return i;
+    }
+    return jumps(select) ? 0 : -1;
+}
+
 void NextPageLinks::add(const MarkupLink &link, QStringList &found, QSet<QString> &seen) const
 {
     const std::optional<QString> next = nextPage(link);
@@ -81,10 +171,10 @@ void NextPageLinks::add(const MarkupLink &link, QStringList &found, QSet<QString
 
 std::optional<QString> NextPageLinks::nextPage(const MarkupLink &link) const
 {
-    const std::optional<QString> href = attributeValue(link.attributes, u"href");
-    if (!href)
+    const std::optional<QString> address = writtenAddress(link);
+    if (!address)
         return std::nullopt;
-    const QString written = cleanAddress(*href);
+    const QString &written = *address;
     if (written.isEmpty() || written.startsWith(u'#') || isJavascript(written) ||
         m_linkKeywords.names(written) || saysOtherChapter(link))
         return std::nullopt;
@@ -109,7 +199,7 @@ bool NextPageLinks::saysNextPage(const MarkupLink &link)
 bool NextPageLinks::saysOtherChapter(const MarkupLink &link)
 {
     for (const QString &said : sayings(link)) {
-        if (mentions(said, chapterWords) && !mentions(said, pageWords))
+        if (speaksOfOtherChapter(said))
             return true;
     }
     return false;

@@ -5,6 +5,14 @@
 
 namespace {
 
+struct Tag
+{
+    QString name;
+    MarkupAttributes attributes;
+    qsizetype end = 0; // just after its ">", or the page's end when it has none
+    bool complete = false;
+};
+
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
@@ -20,20 +28,35 @@ bool endsName(QChar c)
     return isBlank(c) || c == u'/' || c == u'>';
 }
 
+// Inputs that show as a button and can be clicked to go on.
+bool isButtonInput(const MarkupAttributes &attributes)
+{
+    const QString type = attributeValue(attributes, u"type").value_or(QString()).trimmed().toLower();
+    return type == u"button" || type == u"submit" || type == u"image";
+}
+
+// Elements read for themselves, or the page's own frame: never a block.
+bool isBlock(const Tag &tag)
+{
+    static const QStringList others{
+        QStringLiteral("a"),      QStringLiteral("img"),   QStringLiteral("link"),   QStringLiteral("base"),
+        QStringLiteral("button"), QStringLiteral("input"), QStringLiteral("select"), QStringLiteral("option"),
+        QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("html"),   QStringLiteral("body")};
+    if (others.contains(tag.name))
+        return false;
+    for (const QStringView name : {u"class", u"id", u"style"}) {
+        if (attributeValue(tag.attributes, name))
+            return true;
+    }
+    return false;
+}
+
 // Elements whose content is text up to their end tag, never markup.
 bool holdsRawText(const QString &name)
 {
     return name == u"script" || name == u"style" || name == u"textarea" || name == u"title" ||
            name == u"xmp" || name == u"iframe" || name == u"noembed" || name == u"noframes";
 }
-
-struct Tag
-{
-    QString name;
-    MarkupAttributes attributes;
-    qsizetype end = 0; // just after its ">", or the page's end when it has none
-    bool complete = false;
-};
 
 class MarkupReader
 {
@@ -56,6 +79,7 @@ public:
         }
         closeLink();
         closeHeading();
+        closeSelect();
         return std::move(m_markup);
     }
 
@@ -69,10 +93,14 @@ private:
             return skipPast(u">", open + 2);
         if (next == u'/' && open + 2 < m_page.size() && isLetter(m_page.at(open + 2))) {
             const Tag tag = readTag(open + 2);
-            if (tag.name == u"a")
+            if ((tag.name == u"a" && !m_buttonOpen) || (tag.name == u"button" && m_buttonOpen))
                 closeLink();
             else if (tag.name == u"h1")
                 closeHeading();
+            else if (tag.name == u"option")
+                closeOption();
+            else if (tag.name == u"select")
+                closeSelect();
             return tag.end;
         }
         if (!isLetter(next)) {
@@ -92,17 +120,39 @@ private:
     {
         if (tag.name == u"a") {
             closeLink(); // links do not nest: a new one ends the last
-            m_markup.links.append({tag.attributes, {}, true});
-            m_openLink = m_markup.links.size() - 1;
+            openLink(tag, false);
+        } else if (tag.name == u"button") {
+            // A button inside a link is part of what the link shows.
+            if (m_openLink < 0 || m_buttonOpen) {
+                closeLink();
+                openLink(tag, true);
+            }
+        } else if (tag.name == u"input" && isButtonInput(tag.attributes)) {
+            const QString value = attributeValue(tag.attributes, u"value").value_or(QString());
+            m_markup.links.append({tag.attributes, value.simplified(), true});
+        } else if (tag.name == u"select") {
+            closeSelect(); // a select in a select ends the first, as in a browser
+            m_markup.selects.append({tag.attributes, {}});
+            m_openSelect = m_markup.selects.size() - 1;
+        } else if (tag.name == u"option") {
+            closeOption();
+            if (m_openSelect >= 0) {
+                m_markup.selects[m_openSelect].options.append({tag.attributes, {}});
+                m_optionOpen = true;
+            }
+        } else if (tag.name == u"meta") {
+            m_markup.metas.append(tag.attributes);
+        } else if (isBlock(tag)) {
+            m_markup.blocks.append({tag.name, tag.attributes, m_openLink, m_markup.images.size()});
         } else if (tag.name == u"img") {
             m_markup.images.append({tag.attributes, m_openLink});
         } else if (tag.name == u"link") {
             m_markup.links.append({tag.attributes, {}, false});
         } else if (tag.name == u"base" && !m_markup.baseHref) {
             m_markup.baseHref = attributeValue(tag.attributes, u"href");
-        } else if (tag.name == u"meta") {
-            m_markup.metas.append(tag.attributes);
-        } else if (tag.name == u"h1") {
+        }
+        // A heading may be a styled block too.
+        if (tag.name == u"h1") {
             closeHeading();
             m_inHeading = true;
         }
@@ -124,6 +174,8 @@ private:
             m_markup.scripts.append(m_page.mid(from, contentEnd - from).toString());
         else if (name == u"title" && !m_markup.title)
             m_markup.title = decodeCharacterReferences(m_page.mid(from, contentEnd - from)).simplified();
+        else if (name == u"style")
+            m_markup.styles.append(m_page.mid(from, contentEnd - from).toString());
         return close < 0 ? m_page.size() : skipPast(u">", close);
     }
 
@@ -198,6 +250,8 @@ private:
             m_linkText += text;
         if (m_inHeading)
             m_headingText += text;
+        if (m_optionOpen)
+            m_optionText += text;
     }
 
     void closeHeading()
@@ -209,10 +263,34 @@ private:
         m_inHeading = false;
     }
 
+    void closeOption()
+    {
+        if (!m_optionOpen)
+            return;
+        m_markup.selects[m_openSelect].options.last().text =
+            decodeCharacterReferences(m_optionText).simplified();
+        m_optionText.clear();
+        m_optionOpen = false;
+    }
+
+    void closeSelect()
+    {
+        closeOption();
+        m_openSelect = -1;
+    }
+
+    void openLink(const Tag &tag, bool button)
+    {
+        m_markup.links.append({tag.attributes, {}, true});
+        m_openLink = m_markup.links.size() - 1;
+        m_buttonOpen = button;
+    }
+
     void closeLink()
     {
         if (m_openLink < 0)
             return;
+        m_buttonOpen = false;
         m_markup.links[m_openLink].text = decodeCharacterReferences(m_linkText).simplified();
         m_linkText.clear();
         m_openLink = -1;
@@ -222,9 +300,13 @@ private:
     EventPump *m_pump;
     PageMarkup m_markup;
     qsizetype m_openLink = -1;
+    bool m_buttonOpen = false; // the open link is a <button>
     QString m_linkText;
     bool m_inHeading = false;
     QString m_headingText;
+    qsizetype m_openSelect = -1;
+    bool m_optionOpen = false;
+    QString m_optionText;
 };
 
 } // namespace

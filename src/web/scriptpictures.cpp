@@ -1,104 +1,109 @@
 #include "web/scriptpictures.h"
 
+#include "web/packedscript.h"
 #include "web/readeraddress.h"
+#include "web/scriptliterals.h"
 
 #include <QSet>
 
 namespace {
 
-bool isQuote(QChar c)
+bool isBareFileName(const QString &address)
 {
-    return c == u'"' || c == u'\'' || c == u'`';
+    return !address.contains(u'/') && !address.contains(u':') && !address.contains(u'\\');
 }
 
-int hexValue(QChar c)
+// A folder's address that file names may follow: it ends with "/", says more than "/" or "//",
+// and holds nothing but an address's path would (no query, no fragment).
+bool isFolderAddress(const QString &text)
 {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// "\uXXXX" at `at` (just after the backslash, on the "u"): the code unit, or -1.
-int unicodeEscape(QStringView text, qsizetype at)
-{
-    if (text.size() - at < 5)
-        return -1;
-    int unit = 0;
-    for (qsizetype i = at + 1; i < at + 5; ++i) {
-        const int digit = hexValue(text.at(i));
-        if (digit < 0)
-            return -1;
-        unit = unit * 16 + digit;
-    }
-    return unit;
-}
-
-// The string literal whose opening quote is at `open`, its escapes undone; `end` is set just past
-// its closing quote. A literal never runs over a line break: one that does is no string.
-bool readLiteral(QStringView text, qsizetype open, QString &literal, qsizetype &end)
-{
-    const QChar quote = text.at(open);
-    literal.clear();
-    for (qsizetype pos = open + 1; pos < text.size(); ++pos) {
-        const QChar c = text.at(pos);
-        if (c == quote) {
-            end = pos + 1;
-            return true;
-        }
-        if ((c == u'\n' || c == u'\r') && quote != u'`') {
-            end = pos;
+    if (text.size() < 2 || !text.endsWith(u'/') || text == u"//")
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() <= 0x20 || c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u'\\' ||
+            c == u'{' || c == u'}' || c == u'?' || c == u'#')
             return false;
-        }
-        if (c != u'\\' || pos + 1 >= text.size()) {
-            literal += c;
-            continue;
-        }
-        const QChar escaped = text.at(++pos);
-        if (escaped == u'u') {
-            const int unit = unicodeEscape(text, pos);
-            if (unit >= 0) {
-                literal += QChar(char16_t(unit));
-                pos += 4;
-                continue;
-            }
-        }
-        literal += escaped; // "\/", "\"", "\\" and the rest stand for the character itself
     }
-    end = text.size();
-    return false;
+    return true;
 }
+
+// For each literal, the index of the nearest folder address among the literals (the earlier of
+// two as near), or -1 when there is none.
+QList<qsizetype> nearestFolders(const QList<ScriptLiteral> &literals, const QStringList &cleaned)
+{
+    const qsizetype count = literals.size();
+    QList<qsizetype> before(count, -1);
+    QList<qsizetype> after(count, -1);
+    for (qsizetype i = 0, last = -1; i < count; ++i) {
+        if (isFolderAddress(cleaned.at(i)))
+            last = i;
+        before[i] = last;
+    }
+    for (qsizetype i = count - 1, last = -1; i >= 0; --i) {
+        if (isFolderAddress(cleaned.at(i)))
+            last = i;
+        after[i] = last;
+    }
+    QList<qsizetype> nearest(count, -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (before[i] < 0 || (after[i] >= 0 && after[i] - i < i - before[i]))
+            nearest[i] = after[i];
+        else
+            nearest[i] = before[i];
+    }
+    return nearest;
+}
+
+class PictureList
+{
+public:
+    void readScript(QStringView script)
+    {
+        const QList<ScriptLiteral> literals = scriptLiterals(script);
+        QStringList cleaned;
+        cleaned.reserve(literals.size());
+        for (const ScriptLiteral &literal : literals)
+            cleaned.append(cleanAddress(literal.text));
+        QList<qsizetype> folders;
+        for (qsizetype i = 0; i < cleaned.size(); ++i) {
+            QString address = cleaned.at(i);
+            if (!namesPicture(address) || address.contains(u' '))
+                continue;
+            if (isBareFileName(address)) {
+                if (folders.isEmpty())
+                    folders = nearestFolders(literals, cleaned);
+                if (folders.at(i) >= 0)
+                    address.prepend(cleaned.at(folders.at(i)));
+            }
+            add(address);
+        }
+    }
+
+    QStringList addresses() const { return m_addresses; }
+
+private:
+    void add(const QString &address)
+    {
+        if (m_seen.contains(address))
+            return;
+        m_seen.insert(address);
+        m_addresses.append(address);
+    }
+
+    QStringList m_addresses;
+    QSet<QString> m_seen;
+};
 
 } // namespace
 
 QStringList scriptPictureAddresses(const QStringList &scripts)
 {
-    QStringList addresses;
-    QSet<QString> seen;
-    QString literal;
+    PictureList pictures;
+    qsizetype budget = unpackedTextLimit;
     for (const QString &script : scripts) {
-        const QStringView text(script);
-        qsizetype pos = 0;
-        while (pos < text.size()) {
-            if (!isQuote(text.at(pos))) {
-                ++pos;
-                continue;
-            }
-            qsizetype end = pos + 1;
-            const bool whole = readLiteral(text, pos, literal, end);
-            pos = end;
-            if (!whole)
-                continue;
-            const QString address = cleanAddress(literal);
-            if (namesPicture(address) && !address.contains(u' ') && !seen.contains(address)) {
-                seen.insert(address);
-                addresses.append(address);
-            }
-        }
+        pictures.readScript(script);
+        for (const QString &unpacked : unpackScripts(script, budget))
+            pictures.readScript(unpacked);
     }
-    return addresses;
+    return pictures.addresses();
 }

@@ -84,9 +84,9 @@ private Q_SLOTS:
         QTest::newRow("lazy strip, placeholders in src")
             << "lazy" << "/lazy/ch1.html" << numbered(QStringLiteral("{origin}/lazy/img/ch1/0%1.jpg"), five)
             << QStringList{QStringLiteral("/lazy/ch1.html")};
-        QTest::newRow("line breaks in attributes, last link to the series page")
+        QTest::newRow("line breaks in attributes, the strip's last link to the series page, never fetched")
             << "linebreaks" << "/nl/ch1/p1.html" << numbered(QStringLiteral("{origin}/nl/img/ch1/0%1.jpg"), five)
-            << QStringList{QStringLiteral("/nl/ch1/p1.html"), QStringLiteral("/nl/ch1/p2.html"), QStringLiteral("/nl/")};
+            << QStringList{QStringLiteral("/nl/ch1/p1.html"), QStringLiteral("/nl/ch1/p2.html")};
         QTest::newRow("pictures listed in a script")
             << "script" << "/sc/view/ch1.html" << numbered(QStringLiteral("{origin}/sc/img/c1/0%1.webp"), three)
             << QStringList{QStringLiteral("/sc/view/ch1.html")};
@@ -109,6 +109,50 @@ private Q_SLOTS:
         QTest::newRow("largest picture of a srcset, commas in its path")
             << "srcset" << "/ss/manga/ch1/1.html" << numbered(QStringLiteral("{origin}/ss/cdn/w_1440,q_90/ch1/0%1.jpg"), three)
             << numbered(QStringLiteral("/ss/manga/ch1/%1.html"), three) + QStringList{QStringLiteral("/ss/manga/")};
+
+        const QStringList four{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+        QTest::newRow("packed script, file names and their folder")
+            << "packed" << "/pk/manhua/12/1.html" << numbered(QStringLiteral("{origin}/pk/pic/12/1/00%1.jpg"), four)
+            << QStringList{QStringLiteral("/pk/manhua/12/1.html")};
+        QTest::newRow("packed script at radix 36, full addresses")
+            << "packedradix" << "/pr/read/7/1/" << numbered(QStringLiteral("http://img.pr.test/comic/7/1/p0%1.webp"), three)
+            << QStringList{QStringLiteral("/pr/read/7/1/")};
+        QTest::newRow("pages drawn as backgrounds by inline styles")
+            << "bginline" << "/bi/ch1.html" << numbered(QStringLiteral("{origin}/bi/img/ch1/0%1.jpg"), three)
+            << QStringList{QStringLiteral("/bi/ch1.html")};
+        QTest::newRow("pages drawn as backgrounds by <style> rules")
+            << "bgstyle" << "/bs/ch1/1.html" << numbered(QStringLiteral("{origin}/bs/img/ch1/0%1.jpg"), three)
+            << numbered(QStringLiteral("/bs/ch1/%1.html"), three);
+        QTest::newRow("pages listed in a select box")
+            << "selectpage" << "/sp/ch1/1.html" << numbered(QStringLiteral("{origin}/sp/img/ch1/0%1.jpg"), three)
+            << numbered(QStringLiteral("/sp/ch1/%1.html"), three);
+        QTest::newRow("pages listed in a select box, relative values")
+            << "selectrelative" << "/sr/comic/5/" << numbered(QStringLiteral("{origin}/sr/pic/5/00%1.jpg"), three)
+            << QStringList{QStringLiteral("/sr/comic/5/"), QStringLiteral("/sr/comic/5/2.html"),
+                           QStringLiteral("/sr/comic/5/3.html")};
+        QTest::newRow("next pages behind scripts")
+            << "scriptnext" << "/sn/ch1/1.html" << numbered(QStringLiteral("{origin}/sn/img/ch1/0%1.jpg"), four)
+            << numbered(QStringLiteral("/sn/ch1/%1.html"), four);
+        QTest::newRow("a strip whose Next is the next chapter")
+            << "stripnext" << "/sx/series/hero/chapter-1" << numbered(QStringLiteral("{origin}/sx/cdn/hero/1/0%1.jpg"), four)
+            << QStringList{QStringLiteral("/sx/series/hero/chapter-1")};
+        QTest::newRow("a strip whose rel=next and 下一章 are the next chapter")
+            << "stripcn" << "/tc/comic/88/1001.html" << numbered(QStringLiteral("{origin}/tc/pic/88/1001/%1.jpg"), three)
+            << QStringList{QStringLiteral("/tc/comic/88/1001.html")};
+        QTest::newRow("a loader in the box, the list in a script")
+            << "loader" << "/lo/comic/ch1" << numbered(QStringLiteral("https://img.lo.test/c/1/0%1.jpg"), four)
+            << QStringList{QStringLiteral("/lo/comic/ch1")};
+        QTest::newRow("a small GIF in the box, the list in a script")
+            << "loadergif" << "/lg/ch1.html" << numbered(QStringLiteral("{origin}/lg/img/ch1/0%1.png"), three)
+            << QStringList{QStringLiteral("/lg/ch1.html")};
+        QTest::newRow("a keyword in the series' folder")
+            << "kwfolder" << "/kw/manga/banner-of-the-stars/ch1/1.html"
+            << numbered(QStringLiteral("{origin}/kw/manga/banner-of-the-stars/ch1/0%1.jpg"), {QStringLiteral("1"), QStringLiteral("2")})
+            << numbered(QStringLiteral("/kw/manga/banner-of-the-stars/ch1/%1.html"), {QStringLiteral("1"), QStringLiteral("2")});
+        QTest::newRow("a keyword in the host and folder")
+            << "kwhost" << "/kh/ch1.html"
+            << numbered(QStringLiteral("http://placeholder-cdn.kh.test/uploads/placeholder-king/ch1/0%1.jpg"), three)
+            << QStringList{QStringLiteral("/kh/ch1.html")};
     }
     void readerWalksChapterOne()
     {
@@ -162,6 +206,33 @@ private Q_SLOTS:
                                      "{origin}/root/img/ch1/03.jpg\r\n{origin}/root/img/ch7/02.jpg\r\n"
                                      "{origin}/root/img/ch7/02.jpg\r\n"
                                   << 0;
+        QTest::newRow("packed") << "packed" << "/pk/manhua/12/1.html" << "\r\n" << 0;
+        QTest::newRow("packedradix") << "packedradix" << "/pr/read/7/1/" << "{origin}/pr/static/blank.png\r\n" << 0;
+        QTest::newRow("bginline") << "bginline" << "/bi/ch1.html" << "" << 0;
+        QTest::newRow("bgstyle") << "bgstyle" << "/bs/ch1/1.html" << "" << 0;
+        QTest::newRow("selectpage") << "selectpage" << "/sp/ch1/1.html" << "{origin}/sp/img/ch1/01.jpg\r\n" << 0;
+        QTest::newRow("selectrelative") << "selectrelative" << "/sr/comic/5/" << "" << 0;
+        QTest::newRow("scriptnext") << "scriptnext" << "/sn/ch1/1.html" << "{origin}/sn/img/ch1/01.jpg\r\n" << 0;
+        QTest::newRow("stripnext") << "stripnext" << "/sx/series/hero/chapter-1"
+                                   << "{origin}/sx/cdn/hero/1/01.jpg\r\n{origin}/sx/cdn/hero/1/02.jpg\r\n"
+                                      "{origin}/sx/cdn/hero/1/03.jpg\r\n{origin}/sx/cdn/hero/1/04.jpg\r\n"
+                                   << 0;
+        QTest::newRow("stripcn") << "stripcn" << "/tc/comic/88/1001.html"
+                                 << "{origin}/tc/pic/88/1001/1.jpg\r\n{origin}/tc/pic/88/1001/2.jpg\r\n"
+                                    "{origin}/tc/pic/88/1001/3.jpg\r\n"
+                                 << 0;
+        QTest::newRow("loader") << "loader" << "/lo/comic/ch1" << "{origin}/lo/static/ring.svg\r\n" << 0;
+        QTest::newRow("loadergif") << "loadergif" << "/lg/ch1.html" << "{origin}/lg/static/wait.gif\r\n" << 0;
+        QTest::newRow("kwfolder") << "kwfolder" << "/kw/manga/banner-of-the-stars/ch1/1.html"
+                                  << "{origin}/kw/manga/banner-of-the-stars/ch1/01.jpg\r\n"
+                                     "{origin}/kw/manga/banner-of-the-stars/ch1/02.jpg\r\n"
+                                  << 0;
+        QTest::newRow("kwhost") << "kwhost" << "/kh/ch1.html"
+                                << "http://placeholder-cdn.kh.test/uploads/placeholder-king/ch1/01.jpg\r\n"
+                                   "http://placeholder-cdn.kh.test/uploads/placeholder-king/ch1/02.jpg\r\n"
+                                   "http://placeholder-cdn.kh.test/uploads/placeholder-king/ch1/03.jpg\r\n"
+                                   "{origin}/kh/static/blank.gif\r\nhttp://ads.kh.test/serve/300x250.jpg\r\n"
+                                << 0;
     }
     void normalReadsThemAsBefore()
     {
