@@ -91,6 +91,12 @@ void ImageJob::setHeld(bool held)
 
 void ImageJob::onHead()
 {
+    // Nothing to come is no picture, whatever the answer calls itself.
+    const int status = m_transfer.statusCode();
+    if (status == 204 || (status >= 200 && status < 300 && m_transfer.contentLength() == 0 && m_askedFrom == 0)) {
+        fail(notPictureDescription({}, 0));
+        return;
+    }
     const ImageHead head = judgeImageHead(
         m_transfer.statusCode(), m_askedFrom, [this](const QString &name) { return m_transfer.header(name.toLatin1()); },
         QDateTime::currentDateTimeUtc());

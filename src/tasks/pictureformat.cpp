@@ -55,6 +55,10 @@ bool isSvg(QByteArrayView bytes)
         const qsizetype end = rest.indexOf(close);
         if (end < 0)
             return false;
+        // A doctype names its document: only an SVG one may come before the drawing.
+        if (close == ">" && rest.size() > 9 && rest.first(9).compare("<!DOCTYPE", Qt::CaseInsensitive) == 0 &&
+            rest.first(end).indexOf("svg") < 0 && rest.first(end).indexOf("SVG") < 0)
+            return false;
         rest = withoutLeadingBlanks(rest.sliced(end + close.size()));
     }
     return false;

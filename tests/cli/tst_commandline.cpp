@@ -246,6 +246,36 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains("Alpha: list of 2 images saved\nBeta: list of 3 images saved\n"), run.err.constData());
     }
 
+    // Two chapters the site titles alike: each gets its folder and its own images, and --continue
+    // on the second never takes the first's images for its own.
+    void chaptersOfOneTitleKeepTheirOwnImages()
+    {
+        LoopbackServer server;
+        serveChapter(server, QStringLiteral("one"), 2, "Comic - Read online");
+        serveChapter(server, QStringLiteral("two"), 3, "Comic - Read online");
+        for (int k = 1; k <= 3; ++k)
+            server.setResponse(QStringLiteral("/two/img/%1.jpg").arg(k),
+                               LoopbackResponse::page(imageBytes(10 + k), "image/jpeg"));
+        const QString input = m_app.filePath(QStringLiteral("chapters.txt"));
+        QVERIFY(writeBytes(input, server.url(QStringLiteral("/one/1.html")).toLatin1() + "\n"));
+
+        const Run first = Program(m_app.path()).run({QStringLiteral("get"), QStringLiteral("--download"),
+                                                     QStringLiteral("-i"), input});
+        QVERIFY2(first.status == 0, first.err.constData());
+        const Run second = Program(m_app.path())
+                               .run({QStringLiteral("get"), QStringLiteral("--download"), QStringLiteral("--continue"),
+                                     QStringLiteral("-j"), QStringLiteral("2"), server.url(QStringLiteral("/two/1.html"))});
+        QVERIFY2(second.status == 0, second.err.constData());
+
+        const QStringList files = {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")};
+        QCOMPARE(QDir(download(QStringLiteral("Comic - Read online"))).entryList(files, QDir::Files, QDir::Name), files);
+        QCOMPARE(readBytes(download(QStringLiteral("Comic - Read online/1.jpg"))), imageBytes(1));
+        for (int k = 1; k <= 3; ++k)
+            QCOMPARE(readBytes(download(QStringLiteral("Comic - Read online (2)/%1.jpg").arg(k))), imageBytes(10 + k));
+        QCOMPARE(server.requestCount(QStringLiteral("/two/img/1.jpg")), 1);
+        QVERIFY2(second.err.contains("Comic - Read online: 3 images saved, 0 failed"), second.err.constData());
+    }
+
     void savedListWithArchive()
     {
         LoopbackServer server;

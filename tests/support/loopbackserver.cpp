@@ -121,9 +121,11 @@ QSslCertificate LoopbackServer::certificate()
 void LoopbackServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        new LoopbackConnection(
+        auto *connection = new LoopbackConnection(
             socket, ++m_connectionCount, [this](const LoopbackRequest &request) { return respond(request); },
             this);
+        m_mostOpen = std::max(m_mostOpen, ++m_open);
+        connect(connection, &QObject::destroyed, this, [this] { --m_open; });
     }
 }
 

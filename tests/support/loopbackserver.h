@@ -52,6 +52,8 @@ public:
     int requestCount(const QString &path) const;
     // Connections accepted so far (each request records its connection's number).
     int connectionCount() const { return m_connectionCount; }
+    // The most connections that were open at one time.
+    int mostOpenConnections() const { return m_mostOpen; }
     void clearRequests();
     // Drops every open connection at once (stalled ones included).
     void closeConnections();
@@ -71,4 +73,6 @@ private:
     QHash<QString, Handler> m_handlers;
     QList<LoopbackRequest> m_requests;
     int m_connectionCount = 0;
+    int m_open = 0;
+    int m_mostOpen = 0;
 };

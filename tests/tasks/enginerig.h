@@ -27,6 +27,7 @@ struct EngineRig
     RunFlags flags;
     DownloadEngine engine{board, status, launcher, settings, flags};
     QSignalSpy ended{&engine, &ImageDownloader::taskEnded};
+    QSignalSpy reports{&engine, &ImageDownloader::taskReported};
     qint16 task = -1;
 
     EngineRig();
@@ -42,6 +43,8 @@ struct EngineRig
     QByteArray bytes(const QString &name) const;
     QString path(const QString &name) const;
     QStringList states() const { return board.task(task).states; }
+    // The report the engine gave as the task ended.
+    DownloadReport report() const { return reports.isEmpty() ? DownloadReport{} : reports.last().at(1).value<DownloadReport>(); }
 };
 
 // Distinct, reproducible bytes for each seed, shaped as a whole JPEG: its start and end markers.

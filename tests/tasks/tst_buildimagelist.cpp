@@ -160,6 +160,35 @@ private Q_SLOTS:
         QCOMPARE(rig.states().last(), allFound);
     }
 
+    // A loop that does not pass the first page ends where it closes: the pages read so far are the
+    // chapter, each once.
+    void loopPastTheFirstPage()
+    {
+        WalkRig rig;
+        rig.fetcher.setPage(address(1), chapterPage(1, {path(2)}));
+        rig.fetcher.setPage(address(2), chapterPage(2, {path(3)}));
+        rig.fetcher.setPage(address(3), chapterPage(3, {QStringLiteral("/c/2.html#again")}));
+        QString result;
+        QCOMPARE(rig.run(result), ImageWalk::Outcome::Finished);
+        QCOMPARE(rig.fetcher.fetched, QStringList({address(1), address(2), address(3)}));
+        QCOMPARE(result, imagesOf({1, 2, 3}));
+        QCOMPARE(rig.states().last(), allFound);
+    }
+
+    // A walk that never comes back stops at the page limit, tells so, and keeps what it found.
+    void endlessChapterStopsAtTheLimit()
+    {
+        WalkRig rig;
+        for (int page = 1; page <= ImageWalk::maxPages + 1; ++page)
+            rig.fetcher.setPage(address(page), chapterPage(page, {path(page + 1)}));
+        QString result;
+        QCOMPARE(rig.run(result), ImageWalk::Outcome::TooLong);
+        QCOMPARE(rig.fetcher.fetched.size(), ImageWalk::maxPages);
+        QCOMPARE(result.count(QStringLiteral("\r\n")), ImageWalk::maxPages);
+        QCOMPARE(rig.states().last(), QStringLiteral("页数超过5000页,停止搜寻"));
+        QVERIFY(rig.status.text().startsWith(QStringLiteral("页数超过5000页")));
+    }
+
     void retries_data()
     {
         QTest::addColumn<int>("reset");

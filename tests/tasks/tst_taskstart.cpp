@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -174,6 +175,38 @@ private Q_SLOTS:
         parts.actions.startSelected();
         QVERIFY(QFile::exists(parts.download() + QStringLiteral("/--/Down.lst")));
         QVERIFY(!QFile::exists(parts.appFolder.filePath(QStringLiteral("Down.lst"))));
+    }
+
+    // Many sites title every chapter alike: each chapter keeps a folder of its own, found again when
+    // the same chapter starts again; a folder of an older run is taken back only with its own list.
+    void chaptersOfOneTitleStayApart()
+    {
+        TaskParts<FakePageFetcher> parts;
+        fakeChapter(parts.fetcher, QStringLiteral("http://a/1"), QStringLiteral("http://a/1.jpg"));
+        fakeChapter(parts.fetcher, QStringLiteral("http://a/2"), QStringLiteral("http://a/2.jpg"));
+        fakeChapter(parts.fetcher, QStringLiteral("http://a/3"), QStringLiteral("http://a/3.jpg"));
+        const QString title = QStringLiteral("漫画 - 在线阅读");
+        // An older run's folder, without a mark, holding chapter 3's list.
+        QVERIFY(QDir().mkpath(parts.download() + QStringLiteral("/漫画 - 在线阅读 (3)")));
+        QVERIFY(writeBytes(parts.download() + QStringLiteral("/漫画 - 在线阅读 (3)/Down.lst"), "http://a/3.jpg\r\n\r\n"));
+        const auto start = [&](const QString &address) {
+            const qint16 index = parts.addTask(title, address);
+            parts.actions.select(index);
+            parts.actions.startSelected();
+            return parts.core.start.folderOf(index);
+        };
+        const QString first = start(QStringLiteral("http://a/1"));
+        const QString second = start(QStringLiteral("http://a/2"));
+        const QString third = start(QStringLiteral("http://a/3"));
+        const QString firstAgain = start(QStringLiteral("http://a/1"));
+
+        QCOMPARE(QFileInfo(first).fileName(), title);
+        QCOMPARE(QFileInfo(second).fileName(), title + QStringLiteral(" (2)"));
+        QCOMPARE(QFileInfo(third).fileName(), title + QStringLiteral(" (3)"));
+        QCOMPARE(firstAgain, first);
+        QCOMPARE(readBytes(first + QStringLiteral("/Down.lst")), QByteArray("http://a/1.jpg\r\n\r\n"));
+        QCOMPARE(readBytes(second + QStringLiteral("/Down.lst")), QByteArray("http://a/2.jpg\r\n\r\n"));
+        QCOMPARE(parts.downloader.started.size(), 0);
     }
 
     void folderThatCannotBeMadeFailsVisibly()
