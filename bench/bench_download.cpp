@@ -3,8 +3,10 @@
 // (this program with --download, no window, start-up included) and so does wget, each timed from
 // spawn to exit against the same server in the same run.
 //  - 300 images: engine wall time against `wget -i` of the same list into an empty folder.
-//  - 1 GiB: the engine's peak resident memory, and its resident memory at the start and the end
-//    of a pause in the middle (10 s unless --pause-ms says otherwise), beside wget's peak.
+//  - 1 GiB: the engine's peak resident memory with 4 connections (the big image and three of the
+//    small ones at once), and its resident memory at the start and the end of a pause in the middle
+//    (10 s unless --pause-ms says otherwise), beside wget's peak.
+// The bodies are shaped as JPEGs (their markers at both ends): the engine keeps only pictures.
 //  - Both: the longest gap between the ticks of a 10 ms timer in the engine's process.
 
 #include "app/runflags.h"
@@ -71,7 +73,9 @@ private:
             }();
             while (*sent >= 0 && *sent < bigSize && socket->bytesToWrite() < 1024 * 1024) {
                 const qint64 size = std::min<qint64>(piece.size(), bigSize - *sent);
-                socket->write(piece.constData(), size);
+                if (*sent == 0)
+                    socket->write("\xFF\xD8\xFF\xE0", 4);
+                socket->write(piece.constData(), *sent == 0 ? size - 4 : size);
                 *sent += size;
             }
             if (*sent >= bigSize && socket->bytesToWrite() == 0)
@@ -94,6 +98,8 @@ QByteArray imageBody(int number)
     QByteArray body(imageSize, Qt::Uninitialized);
     for (qsizetype i = 0; i < body.size(); ++i)
         body[i] = char(number * 31 + i * 13 + i / 97);
+    body.replace(0, 4, "\xFF\xD8\xFF\xE0");
+    body.replace(body.size() - 2, 2, "\xFF\xD9");
     return body;
 }
 
@@ -127,8 +133,8 @@ qint64 statusKb(const char *field)
     return -1;
 }
 
-// --download LIST FOLDER [PAUSE_MS]: downloads the list (CR LF lines) into FOLDER; with PAUSE_MS,
-// pauses that long once the task is half done. Prints its figures on one line.
+// --download LIST FOLDER [PAUSE_MS [CONNECTIONS]]: downloads the list (CR LF lines) into FOLDER; with
+// PAUSE_MS, pauses that long once the task is half done. Prints its figures on one line.
 int download(QCoreApplication &app, const QStringList &args)
 {
     QFile list(args.value(0));
@@ -137,6 +143,7 @@ int download(QCoreApplication &app, const QStringList &args)
     const QString listText = QString::fromLatin1(list.readAll());
     const QString folder = args.value(1);
     const int pauseMs = args.value(2, QStringLiteral("0")).toInt();
+    const int connections = args.value(3, QStringLiteral("1")).toInt();
 
     FakeBoard board;
     RecordingStatusLine status;
@@ -145,6 +152,7 @@ int download(QCoreApplication &app, const QStringList &args)
     settings.setAutoOpen(0);
     RunFlags flags;
     DownloadEngine engine(board, status, launcher, settings, flags);
+    engine.setOptions({false, std::chrono::milliseconds(0), connections});
     const qint16 task = board.addTask(QStringLiteral("bench"), QStringLiteral("http://127.0.0.1/"));
 
     QElapsedTimer sinceTick;
@@ -291,18 +299,23 @@ bool compareManyImages(const QString &self, const QString &wget, quint16 port, c
     return complete;
 }
 
-bool measureBigImage(const QString &self, const QString &wget, quint16 port, int pauseMs, const QString &work)
+bool measureBigImage(const QString &self, const QString &wget, quint16 port, quint16 imagesPort, int pauseMs,
+                     const QString &work)
 {
     const QString address = QStringLiteral("http://127.0.0.1:%1/big.bin").arg(port);
     const QString list = work + QStringLiteral("/big.lst");
-    if (!writeList(list, {address}, "\r\n"))
+    QStringList addresses{address};
+    for (int number = 1; number <= 3; ++number)
+        addresses.append(QStringLiteral("http://127.0.0.1:%1/img/%2.jpg").arg(imagesPort).arg(number));
+    if (!writeList(list, addresses, "\r\n"))
         return false;
-    std::printf("one image of 1 GiB, paused for %d ms at half way:\n", pauseMs);
+    std::printf("one image of 1 GiB and three small ones, 4 connections, paused for %d ms at half way:\n", pauseMs);
     const QString folder = work + QStringLiteral("/big");
     QDir().mkpath(folder);
-    const Run engine = runTimed(self, {QStringLiteral("--download"), list, folder, QString::number(pauseMs)});
+    const Run engine =
+        runTimed(self, {QStringLiteral("--download"), list, folder, QString::number(pauseMs), QStringLiteral("4")});
     const bool complete = engine.ok && field(engine.output, QStringLiteral("state")) == u"下载完成!" &&
-                          folderHolds(folder, 1, bigSize);
+                          QFileInfo(folder + QStringLiteral("/1.jpg")).size() == bigSize;
     QDir(folder).removeRecursively();
     const QStringList pause = field(engine.output, QStringLiteral("pause")).split(QLatin1Char(','));
     std::printf("  engine: peak resident %.1f MB (goal < 150); resident %.1f MB when the pause began, "
@@ -334,7 +347,8 @@ int measure(const QString &self, int pauseMs)
     QTemporaryDir work;
     const QString wget = QStandardPaths::findExecutable(QStringLiteral("wget"));
     const bool many = compareManyImages(self, wget, quint16(ports.value(0).toUInt()), work.path());
-    const bool big = measureBigImage(self, wget, quint16(ports.value(1).toUInt()), pauseMs, work.path());
+    const bool big = measureBigImage(self, wget, quint16(ports.value(1).toUInt()), quint16(ports.value(0).toUInt()),
+                                     pauseMs, work.path());
     server.terminate();
     server.waitForFinished(5000);
     return many && big ? 0 : 1;
