@@ -9,6 +9,7 @@
 // The bodies are shaped as JPEGs (their markers at both ends): the engine keeps only pictures.
 //  - Both: the longest gap between the ticks of a 10 ms timer in the engine's process.
 
+#include "benchfiles.h"
 #include "app/runflags.h"
 #include "app/settings.h"
 #include "fakeboard.h"
@@ -95,12 +96,7 @@ private:
 
 QByteArray imageBody(int number)
 {
-    QByteArray body(imageSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < body.size(); ++i)
-        body[i] = char(number * 31 + i * 13 + i / 97);
-    body.replace(0, 4, "\xFF\xD8\xFF\xE0");
-    body.replace(body.size() - 2, 2, "\xFF\xD9");
-    return body;
+    return benchImage(number, imageSize);
 }
 
 int serve(QCoreApplication &app)
@@ -237,15 +233,6 @@ QString field(const QString &output, const QString &name)
     return {};
 }
 
-bool writeList(const QString &path, const QStringList &addresses, const char *lineEnd)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString &address : addresses)
-        file.write(address.toLatin1() + lineEnd);
-    return true;
-}
 
 bool folderHolds(const QString &path, int count, qint64 size)
 {

@@ -6,6 +6,7 @@
 // Then, where nginx is installed, 300 images of 200 KB served by nginx on loopback, fetched by the
 // whole program (`tavrin download`, start-up included, as a user runs it) against `wget -i`.
 
+#include "benchfiles.h"
 #include "app/runflags.h"
 #include "app/settings.h"
 #include "fakeboard.h"
@@ -43,12 +44,7 @@ constexpr int rounds = 3;
 
 QByteArray imageBody(int number)
 {
-    QByteArray body(imageSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < body.size(); ++i)
-        body[i] = char(number * 31 + i * 13 + i / 97);
-    body.replace(0, 4, "\xFF\xD8\xFF\xE0");
-    body.replace(body.size() - 2, 2, "\xFF\xD9");
-    return body;
+    return benchImage(number, imageSize);
 }
 
 int serve(QCoreApplication &app)
@@ -120,15 +116,6 @@ double best(const std::function<double()> &run)
     return shortest;
 }
 
-bool writeList(const QString &path, const QStringList &addresses, const char *lineEnd)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString &address : addresses)
-        file.write(address.toLatin1() + lineEnd);
-    return true;
-}
 
 void printRatio(const char *what, double ours, const char *peerName, double peer, double goal)
 {
