@@ -1,5 +1,7 @@
 #include "web/cssbackground.h"
 
+#include "web/hexdigit.h"
+
 #include "web/readeraddress.h"
 
 namespace {
@@ -14,18 +16,6 @@ qsizetype skipCssBlanks(QStringView css, qsizetype pos)
     while (pos < css.size() && isCssBlank(css.at(pos)))
         ++pos;
     return pos;
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // A CSS escape whose backslash stands at `pos`, appended to `text`; returns the position after it.

@@ -1,5 +1,7 @@
 #include "web/scriptliterals.h"
 
+#include "web/hexdigit.h"
+
 namespace {
 
 bool isQuote(QChar c)
@@ -10,18 +12,6 @@ bool isQuote(QChar c)
 bool isLineBreak(QChar c)
 {
     return c == u'\n' || c == u'\r';
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // `digits` hex digits from `at`: their value, or -1.
