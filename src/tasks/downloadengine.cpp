@@ -183,6 +183,8 @@ void DownloadEngine::schedule()
     }
     if (earliest >= 0)
         armWake(earliest);
+    // The images asked for last may all have ended at once (kept, or no web address).
+    settleWhenDone();
 }
 
 void DownloadEngine::armWake(qint64 at)
