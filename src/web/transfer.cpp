@@ -72,8 +72,8 @@ void Transfer::get(const QUrl &url)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Qt 6.4's HTTP/2 takes the whole body off the connection whatever the reply's buffer size, so a
-    // paused image would fill memory: images go over HTTP/1.1, where the bound holds the server back.
+    // The reply's bounded buffer holds the server back over HTTP/1.1; Qt's HTTP/2 paces a stream by
+    // its own windows instead, so images keep to HTTP/1.1, where a paused image cannot fill memory.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     addBrowserHeaders(request, m_request.referer);
     // Qt would unpack gzip on its own while Content-Length stays the packed size.

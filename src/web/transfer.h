@@ -18,7 +18,7 @@ class QNetworkReply;
 // here, readyRead as the body comes, bodyEnded when it is over (whole or broken off), requestFailed
 // when no answer came. Nothing here waits: the reader takes what has arrived with read(). The
 // reply's buffer is bounded, so a reader that stops reading (a pause) holds the server back instead
-// of filling memory; images go over HTTP/1.1, where Qt honours that bound. Redirects are followed
+// of filling memory; images go over HTTP/1.1, where that bound holds. Redirects are followed
 // (http and https only, never from https down to http).
 class Transfer final : public QObject
 {
