@@ -333,7 +333,7 @@ void TestTransfer::heldBodyHoldsTheServerBack()
     QSignalSpy ended(m_transfer, &Transfer::bodyEnded);
     connect(m_transfer, &Transfer::readyRead, this, [&] { read += m_transfer->read(1 << 30); });
     read += m_transfer->read(1 << 30);
-    QVERIFY(ended.wait(10000) || ended.size() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 1, 60000);
     read += m_transfer->read(1 << 30);
     QCOMPARE(read, body);
 }
@@ -351,10 +351,12 @@ void TestTransfer::timeHeldIsNoFailure()
     m_transfer->setHeld(true);
     QTest::qWait(600);
     QCOMPARE(m_transfer->bodyFailure(), QString());
+    // What is tested is the time held; the rest may come at a sanitized build's pace.
+    m_transfer->setIdleLimit(10s);
     m_transfer->setHeld(false);
     QByteArray read = m_transfer->read(1 << 30);
     connect(m_transfer, &Transfer::readyRead, this, [&] { read += m_transfer->read(1 << 30); });
-    QVERIFY(ended.wait(10000) || ended.size() == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.size() == 1, 60000);
     read += m_transfer->read(1 << 30);
     QCOMPARE(m_transfer->bodyFailure(), QString());
     QCOMPARE(read, body);
