@@ -17,16 +17,16 @@ struct CliOptions
         Chapters,  // list a series' chapters
         Follow,    // follow a series (and fetch a range of it)
         Following, // list the followed series
-        Unfollow,
-        Update, // fetch what is new in every followed series
+        Unfollow,  // follow a series no more
+        Update,    // fetch what is new in every followed series
         Help,
         Version,
     };
 
     Command command = Command::Help;
-    QStringList addresses; // get: the chapters' first pages, in order; with --chapters the series' page
-    QString chapterRange;  // get, follow: --chapters, the chapters of a series to fetch
-    QString series;        // chapters, follow: the series' page; unfollow: its page or name
+    QStringList addresses;        // get: the chapters' first pages in order (with --chapters a series')
+    QString chapterRange;         // get, follow: --chapters, the chapters of a series to fetch
+    QString series;               // chapters, follow: the series' page; unfollow: its page or name
     QString inputFile;            // get -i: one more address a line
     std::optional<bool> listOnly; // get: --list-only / --download; the mode decides when unset
     QStringList choices;          // --choose: answers to the next-page questions, in turn
