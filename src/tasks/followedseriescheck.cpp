@@ -78,6 +78,16 @@ void FollowedSeriesCheck::readNext()
     scheduleNext();
 }
 
+QList<SeriesOffer> FollowedSeriesCheck::offers() const
+{
+    QList<SeriesOffer> offers;
+    for (const SeriesUpdate &update : m_updates) {
+        if (!update.fresh.isEmpty())
+            offers.append({update.series.address, update.index, update.fresh, update.fresh, true});
+    }
+    return offers;
+}
+
 SeriesUpdate FollowedSeriesCheck::check(const FollowedSeries &series)
 {
     SeriesUpdate update;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tasks/seriesoffer.h"
 #include "tasks/seriesrecords.h"
 #include "web/chapterindex.h"
 
@@ -29,6 +30,9 @@ class FollowedSeriesCheck final : public QObject
     Q_DISABLE_COPY_MOVE(FollowedSeriesCheck)
 
 public:
+    // The window's pause between two pages of one site; the command line takes --wait.
+    static constexpr std::chrono::milliseconds windowHostInterval{1000};
+
     FollowedSeriesCheck(PageFetcher &fetcher, SeriesRecords &records, std::chrono::milliseconds hostInterval,
                         QObject *parent = nullptr);
 
@@ -38,6 +42,8 @@ public:
     void stop();
     bool isRunning() const { return m_running; }
     const QList<SeriesUpdate> &updates() const { return m_updates; }
+    // The series that have chapters to fetch, those chapters offered (and marked new).
+    QList<SeriesOffer> offers() const;
 
 Q_SIGNALS:
     void seriesChecked(const SeriesUpdate &update);

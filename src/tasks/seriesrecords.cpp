@@ -51,6 +51,12 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values,
     return true;
 }
 
+// A page may give no title at all; the column still takes an empty one, never NULL.
+QString textOf(const QString &title)
+{
+    return title.isNull() ? QStringLiteral("") : title;
+}
+
 int stateOf(const RecordedChapter &chapter)
 {
     return chapter.fetched ? fetchedWhole : chapter.passedOver ? passedOver : toFetch;
@@ -215,7 +221,8 @@ RecordsOutcome SeriesRecords::recordChapters(qint64 series, const QList<Recorded
                  QStringLiteral("INSERT INTO chapters (series, address, title, position, fetched) "
                                 "VALUES (?, ?, ?, ?, ?) "
                                 "ON CONFLICT (series, address) DO UPDATE SET position = excluded.position"),
-                 {series, addressKey(chapter.address), chapter.title, position, stateOf(chapter)}, result))
+                 {series, addressKey(chapter.address), textOf(chapter.title), position, stateOf(chapter)},
+                 result))
             return result;
     }
     const std::optional<int> after = recorded();
@@ -235,7 +242,7 @@ RecordsOutcome SeriesRecords::follow(const QString &address, const QString &titl
         if (!run(query,
                  QStringLiteral("INSERT INTO series (address, title) VALUES (?, ?) "
                                 "ON CONFLICT (address) DO UPDATE SET title = excluded.title"),
-                 {addressKey(address), title}, result))
+                 {addressKey(address), textOf(title)}, result))
             return result;
         const std::optional<qint64> series = seriesId(address, result);
         return series ? recordChapters(*series, chapters) : result;

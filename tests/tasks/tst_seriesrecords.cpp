@@ -159,6 +159,19 @@ private Q_SLOTS:
         QCOMPARE(records.followed().series.size(), 1);
     }
 
+    // A page without a title, links without text: recorded with empty titles all the same.
+    void untitledSeriesAndChapters()
+    {
+        QTemporaryDir folder;
+        SeriesRecords records(SeriesRecords::fileIn(folder.path()));
+        QVERIFY(records.open());
+        const RecordsOutcome followed =
+            records.follow(starAddress, QString(), {{starAddress + QStringLiteral("c1.html"), QString()}});
+        QVERIFY2(followed, qPrintable(followed.detail));
+        QCOMPARE(records.chapters(starAddress).chapters.value(0).title, QString());
+        QCOMPARE(records.followed().series.value(0).title, QString());
+    }
+
     void emptyFileBecomesTheRecords()
     {
         QTemporaryDir folder;
