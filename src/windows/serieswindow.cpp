@@ -62,7 +62,6 @@ SeriesWindow::SeriesWindow(const QList<SeriesOffer> &offers, Purpose purpose, QW
     setPalette(white);
     setAutoFillBackground(true);
     setFixedSize(WindowWidth, WindowHeight);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_title->setFont(windowFont(12));
     m_title->setText(purpose == Purpose::AddSeries && !offers.isEmpty()
