@@ -1,6 +1,7 @@
 // Shows one of the secondary windows over a scratch app folder, for looking at it under Xvfb.
 //
 //   windowshow form2|form3|form4            shows the window
+//   windowshow series|updates               the series window: a series' page, or what is new
 //   windowshow form3 --save FILE            saves the window's picture as a PNG and ends
 //
 // The scratch folder holds the preset mode, two modes of its own and a few task folders. Web pages
@@ -19,6 +20,7 @@
 #include "windows/form4.h"
 #include "windows/qtinputbox.h"
 #include "windows/qtmessagebox.h"
+#include "windows/serieswindow.h"
 
 #include <cstdio>
 #include <memory>
@@ -64,6 +66,46 @@ void fillScratchFolder(const QString &appFolder, Settings &settings, Mode &mode,
                   {QStringLiteral("http://127.0.0.1/1.jpg")});
 }
 
+ChapterIndex sampleSeries(const QString &title, const QString &address, const QStringList &chapters)
+{
+    ChapterIndex index;
+    index.verdict = ChapterIndex::Verdict::Found;
+    index.title = title;
+    for (qsizetype i = 0; i < chapters.size(); ++i)
+        index.chapters.append(
+            {chapters.at(i), double(i + 1), address + QStringLiteral("%1.html").arg(i + 1)});
+    return index;
+}
+
+// A followed series with three chapters new since, or the new chapters of two followed series.
+std::unique_ptr<QWidget> seriesWindow(bool updates)
+{
+    const QStringList star{
+        QStringLiteral("第1话 启程"),     QStringLiteral("第2话 港口"),  QStringLiteral("第3话 雨夜"),
+        QStringLiteral("第4话 灯塔"),     QStringLiteral("第5话 旧友"),  QStringLiteral("第6话 风暴"),
+        QStringLiteral("第7话 沉船"),     QStringLiteral("第8话 海图"),  QStringLiteral("第9话 岛屿"),
+        QStringLiteral("第10话 守夜人"),  QStringLiteral("第11话 约定"), QStringLiteral("第12话 归途"),
+        QStringLiteral("番外 海边的一天")};
+    const QString starAddress = QStringLiteral("http://manhua.example/comic/1024/");
+    const ChapterIndex starIndex = sampleSeries(QStringLiteral("星之旅人"), starAddress, star);
+    if (!updates) {
+        QList<qsizetype> all;
+        for (qsizetype i = 0; i < star.size(); ++i)
+            all.append(i);
+        return std::make_unique<SeriesWindow>(
+            QList<SeriesOffer>{{starAddress, starIndex, all, {10, 11, 12}, true}},
+            SeriesWindow::Purpose::AddSeries);
+    }
+    const QString tideAddress = QStringLiteral("http://other.example/tide/");
+    const ChapterIndex tideIndex = sampleSeries(
+        QStringLiteral("潮汐之间"), tideAddress,
+        {QStringLiteral("第1话"), QStringLiteral("第2话"), QStringLiteral("第3话"), QStringLiteral("第4话")});
+    return std::make_unique<SeriesWindow>(
+        QList<SeriesOffer>{{starAddress, starIndex, {11, 12}, {11, 12}, true},
+                           {tideAddress, tideIndex, {2, 3}, {2, 3}, true}},
+        SeriesWindow::Purpose::Updates);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -73,8 +115,10 @@ int main(int argc, char *argv[])
     const QString which = args.value(1);
     const qsizetype saveAt = args.indexOf(QStringLiteral("--save"));
     const QString saveTo = saveAt > 0 ? args.value(saveAt + 1) : QString();
-    if (which != u"form2" && which != u"form3" && which != u"form4") {
-        std::fprintf(stderr, "usage: windowshow form2|form3|form4 [--save FILE]\n");
+    const QStringList known{QStringLiteral("form2"), QStringLiteral("form3"), QStringLiteral("form4"),
+                            QStringLiteral("series"), QStringLiteral("updates")};
+    if (!known.contains(which)) {
+        std::fprintf(stderr, "usage: windowshow form2|form3|form4|series|updates [--save FILE]\n");
         return 2;
     }
 
@@ -93,6 +137,8 @@ int main(int argc, char *argv[])
         window = std::make_unique<Form2>(fetcher, messages, launcher);
     else if (which == u"form3")
         window = std::make_unique<Form3>(scratch.path(), settings, mode, messages, input, launcher);
+    else if (which == u"series" || which == u"updates")
+        window = seriesWindow(which == u"updates");
     else
         window = std::make_unique<Form4>(scratch.path(), board, messages);
     messages.setParent(window.get());

@@ -2,11 +2,14 @@
 # A new command is a word in _tavrin_commands and a _tavrin_options_<command> line; a new option is a
 # word in the lists of the commands it goes with and, when it takes a value, a pattern in _tavrin_value.
 
-_tavrin_commands='get analyse download'
+_tavrin_commands='get analyse download chapters follow following unfollow update'
 _tavrin_options_all='--app-folder --mode --proxy --no-proxy --cookies -h --help --version'
-_tavrin_options_get='-i --input-file --list-only --download --choose --cbz --continue --wait -j --connections'
+_tavrin_options_get='-i --input-file --chapters --list-only --download --choose --cbz --continue --wait -j --connections'
 _tavrin_options_analyse='--first-address --json'
 _tavrin_options_download='--cbz --continue --wait -j --connections'
+_tavrin_options_chapters='--json'
+_tavrin_options_follow='--chapters --list-only --download --choose --cbz --continue --wait -j --connections'
+_tavrin_options_update='--list-only --download --choose --cbz --continue --wait -j --connections'
 
 # Completes the value of option $1 starting with $2 into COMPREPLY; fails when $1 takes no value.
 _tavrin_value()
@@ -16,7 +19,7 @@ _tavrin_value()
         --mode) COMPREPLY=($(compgen -W "$(_tavrin_modes)" -- "$2")) ;;
         --app-folder) COMPREPLY=($(compgen -d -- "$2")) ;;
         -i | --input-file | --cookies) COMPREPLY=($(compgen -f -- "$2")) ;;
-        --proxy | --choose | --wait | --first-address) COMPREPLY=() ;;
+        --proxy | --choose | --wait | --first-address | --chapters) COMPREPLY=() ;;
         -j | --connections) COMPREPLY=($(compgen -W $'1\n2\n3\n4\n5\n6\n7\n8' -- "$2")) ;;
         *) return 1 ;;
     esac

@@ -18,10 +18,22 @@ void waitUntilIdle(TaskRunner &runner)
     loop.exec();
 }
 
-void packArchive(CliSession &session, const QString &title, ChapterResult &result)
+ComicInfo comicInfoOf(CliSession &session, qint16 index)
+{
+    ComicInfo info{session.terminal.GetTitle(index), {}, {}};
+    if (const std::optional<SeriesChapter> chapter = session.core->seriesTasks.chapterOf(index)) {
+        info.series = chapter->seriesTitle;
+        if (chapter->chapter.number)
+            info.number = QString::number(*chapter->chapter.number, 'g', 15);
+    }
+    return info;
+}
+
+void packArchive(CliSession &session, qint16 index, const QString &title, ChapterResult &result)
 {
     const QString archive = result.folder + QStringLiteral(".cbz");
-    const std::optional<QString> failure = writeComicArchive(archive, title, savedImageFiles(result.folder));
+    const std::optional<QString> failure =
+        writeComicArchive(archive, comicInfoOf(session, index), savedImageFiles(result.folder));
     if (failure) {
         result.ok = false;
         result.failure = QStringLiteral("the archive could not be written: %1").arg(*failure);
@@ -44,13 +56,21 @@ ChapterResult runChapter(CliSession &session, qint16 index, bool listOnly)
     session.core->runner.start(index);
     waitUntilIdle(session.core->runner);
     QObject::disconnect(heard);
-    const QString title = session.terminal.GetTitle(index);
+    const QString title = taskName(session, index);
     ChapterResult result = judgeChapter(ended, session.core->start.folderOf(index), listOnly);
     if (session.options.cbz && result.ok && result.downloaded)
-        packArchive(session, title, result);
+        packArchive(session, index, title, result);
     if (!result.ok)
         session.output.line(QStringLiteral("[%1] failed: %2").arg(title, result.failure));
     return result;
+}
+
+QString taskName(CliSession &session, qint16 index)
+{
+    const QString title = session.terminal.GetTitle(index);
+    if (const std::optional<SeriesChapter> chapter = session.core->seriesTasks.chapterOf(index))
+        return chapter->seriesTitle + QStringLiteral(" / ") + title;
+    return title;
 }
 
 QString chapterSummary(const QString &title, const ChapterResult &result)

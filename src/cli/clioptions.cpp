@@ -1,13 +1,33 @@
 #include "cli/clioptions.h"
 
 #include "app/programversion.h"
+#include "tasks/chapterrange.h"
 #include "web/proxyaddress.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
-const QStringList subcommands{QStringLiteral("get"), QStringLiteral("analyse"), QStringLiteral("download")};
+const QStringList subcommands{QStringLiteral("get"),      QStringLiteral("analyse"),
+                              QStringLiteral("download"), QStringLiteral("chapters"),
+                              QStringLiteral("follow"),   QStringLiteral("following"),
+                              QStringLiteral("unfollow"), QStringLiteral("update")};
+
+CliOptions::Command commandNamed(const QString &name)
+{
+    static const QHash<QString, CliOptions::Command> commands{
+        {QStringLiteral("get"), CliOptions::Command::Get},
+        {QStringLiteral("analyse"), CliOptions::Command::Analyse},
+        {QStringLiteral("download"), CliOptions::Command::Download},
+        {QStringLiteral("chapters"), CliOptions::Command::Chapters},
+        {QStringLiteral("follow"), CliOptions::Command::Follow},
+        {QStringLiteral("following"), CliOptions::Command::Following},
+        {QStringLiteral("unfollow"), CliOptions::Command::Unfollow},
+        {QStringLiteral("update"), CliOptions::Command::Update},
+    };
+    return commands.value(name);
+}
 // Options whose value is the next argument, which is then no subcommand.
 const QStringList optionsWithValue{QStringLiteral("--app-folder"), QStringLiteral("--proxy"),
                                    QStringLiteral("--cookies")};
@@ -34,8 +54,11 @@ private:
     std::optional<QString> value(const QString &name, const std::optional<QString> &inlineValue);
     void readWait(const QString &text);
     void readConnections(const QString &text);
+    void readRange(const QString &text);
     bool takePositional(const QString &argument);
+    bool takeOne(QString &target, const QString &argument);
     void check();
+    void checkSeriesOptions();
     void fail(const QString &message)
     {
         if (m_parse.error.isEmpty())
@@ -95,6 +118,22 @@ void Reader::readConnections(const QString &text)
     m_parse.options.connections = connections;
 }
 
+// Its form now, item by item against an empty list; whether its chapters exist is known once the
+// series' list is read.
+void Reader::readRange(const QString &text)
+{
+    bool wellFormed = parseChapterRange(text, 0).verdict != ChapterRange::Verdict::Malformed;
+    for (const QString &item : text.split(u',')) {
+        if (parseChapterRange(item, 0).verdict == ChapterRange::Verdict::Malformed)
+            wellFormed = false;
+    }
+    if (!wellFormed || text.trimmed().isEmpty()) {
+        fail(QStringLiteral("--chapters takes a range like 1-5,8,12- or all, not \"%1\"").arg(text));
+        return;
+    }
+    m_parse.options.chapterRange = text;
+}
+
 bool Reader::readOption(const QString &name, const std::optional<QString> &inlineValue)
 {
     CliOptions &options = m_parse.options;
@@ -147,6 +186,9 @@ bool Reader::readOption(const QString &name, const std::optional<QString> &inlin
             readConnections(*text);
     } else if (name == u"--json") {
         flag(options.json);
+    } else if (name == u"--chapters") {
+        if (const std::optional<QString> text = value(name, inlineValue))
+            readRange(*text);
     } else {
         return false;
     }
@@ -181,9 +223,7 @@ bool Reader::takePositional(const QString &argument)
         if (!subcommands.contains(argument))
             return false;
         m_sawCommand = true;
-        options.command = argument == u"get"       ? CliOptions::Command::Get
-                          : argument == u"analyse" ? CliOptions::Command::Analyse
-                                                   : CliOptions::Command::Download;
+        options.command = commandNamed(argument);
         return true;
     }
     switch (options.command) {
@@ -191,18 +231,24 @@ bool Reader::takePositional(const QString &argument)
         options.addresses.append(argument);
         return true;
     case CliOptions::Command::Analyse:
-        if (!options.page.isEmpty())
-            return false;
-        options.page = argument;
-        return true;
+        return takeOne(options.page, argument);
     case CliOptions::Command::Download:
-        if (!options.folder.isEmpty())
-            return false;
-        options.folder = argument;
-        return true;
+        return takeOne(options.folder, argument);
+    case CliOptions::Command::Chapters:
+    case CliOptions::Command::Follow:
+    case CliOptions::Command::Unfollow:
+        return takeOne(options.series, argument);
     default:
         return false;
     }
+}
+
+bool Reader::takeOne(QString &target, const QString &argument)
+{
+    if (!target.isEmpty())
+        return false;
+    target = argument;
+    return true;
 }
 
 // What each subcommand needs, and the options that mean nothing to it.
@@ -210,34 +256,65 @@ void Reader::check()
 {
     const CliOptions &o = m_parse.options;
     if (!m_sawCommand) {
-        fail(QStringLiteral("no command given (get, analyse or download)"));
+        fail(QStringLiteral("no command given (get, analyse, download, chapters, follow, following, unfollow "
+                            "or update)"));
         return;
     }
-    const bool get = o.command == CliOptions::Command::Get;
-    const bool analyse = o.command == CliOptions::Command::Analyse;
-    const bool download = o.command == CliOptions::Command::Download;
+    using Command = CliOptions::Command;
+    const bool get = o.command == Command::Get;
+    const bool analyse = o.command == Command::Analyse;
+    const bool download = o.command == Command::Download;
+    const bool chapters = o.command == Command::Chapters;
+    // The commands that walk chapters and fetch their images.
+    const bool walks = get || o.command == Command::Follow || o.command == Command::Update;
+    const bool fetches = walks || download;
     if (get && o.addresses.isEmpty() && o.inputFile.isEmpty())
         fail(QStringLiteral("get needs a chapter address or -i FILE"));
     if (analyse && o.page.isEmpty())
         fail(QStringLiteral("analyse needs a FILE or URL"));
     if (download && o.folder.isEmpty())
         fail(QStringLiteral("download needs a FOLDER"));
-    if (!get && (!o.inputFile.isEmpty() || o.listOnly || !o.choices.isEmpty()))
-        fail(QStringLiteral("-i, --list-only, --download and --choose go with get"));
+    checkSeriesOptions();
+    if (!get && !o.inputFile.isEmpty())
+        fail(QStringLiteral("-i goes with get"));
+    if (!walks && (o.listOnly || !o.choices.isEmpty()))
+        fail(QStringLiteral("--list-only, --download and --choose go with get, follow and update"));
     if (m_sawProxy && m_sawNoProxy)
         fail(QStringLiteral("--proxy and --no-proxy exclude each other"));
-    if (analyse && o.cbz)
-        fail(QStringLiteral("--cbz goes with get and download"));
-    if (analyse && (o.keepExisting || o.waitSeconds || o.connections))
-        fail(QStringLiteral("--continue, --wait and --connections go with get and download"));
-    if (!analyse && (o.json || !o.firstAddress.isEmpty()))
-        fail(QStringLiteral("--json and --first-address go with analyse"));
+    if (!fetches && (o.cbz || o.keepExisting || o.waitSeconds || o.connections))
+        fail(QStringLiteral(
+            "--cbz, --continue, --wait and --connections go with get, download, follow and update"));
+    if (!analyse && !chapters && o.json)
+        fail(QStringLiteral("--json goes with analyse and chapters"));
+    if (!analyse && !o.firstAddress.isEmpty())
+        fail(QStringLiteral("--first-address goes with analyse"));
     for (const QString &answer : o.choices) {
         bool number = false;
         answer.toInt(&number);
         if (!number)
             fail(QStringLiteral("--choose takes a number, not \"%1\"").arg(answer));
     }
+}
+
+void Reader::checkSeriesOptions()
+{
+    const CliOptions &o = m_parse.options;
+    using Command = CliOptions::Command;
+    const bool get = o.command == Command::Get;
+    if (o.series.isEmpty()) {
+        if (o.command == Command::Chapters || o.command == Command::Follow)
+            fail(QStringLiteral("%1 needs the URL of a series' page")
+                     .arg(o.command == Command::Chapters ? QStringLiteral("chapters")
+                                                         : QStringLiteral("follow")));
+        if (o.command == Command::Unfollow)
+            fail(QStringLiteral("unfollow needs the URL or the name of a followed series"));
+    }
+    if (o.chapterRange.isEmpty())
+        return;
+    if (!get && o.command != Command::Follow)
+        fail(QStringLiteral("--chapters goes with get and follow"));
+    if (get && (o.addresses.size() != 1 || !o.inputFile.isEmpty()))
+        fail(QStringLiteral("get --chapters takes the URL of one series' page, and no -i"));
 }
 
 } // namespace
@@ -280,35 +357,58 @@ QString cliHelpText()
         "                         addresses, then its next-page candidates (empty ones included)\n"
         "  download FOLDER        download a saved list: FOLDER is a path or a name inside\n"
         "                         Download/ holding a down.lst; the images land in FOLDER\n"
+        "  chapters URL           list the chapters of a series, given by the address of its page\n"
+        "                         (its table of contents), oldest first: number in the list, title\n"
+        "                         and address of each, separated by tabs\n"
+        "  follow URL             follow a series: record it and its chapters as they are now, so\n"
+        "                         that update fetches only what comes after them (with --chapters,\n"
+        "                         fetch those chapters now, and again by update until they arrive)\n"
+        "  following              list the followed series: name, chapters recorded, fetched and\n"
+        "                         still to fetch, and address\n"
+        "  unfollow URL|NAME      follow a series no more, given by its address or its name\n"
+        "  update                 read every followed series' page once and fetch its chapters not\n"
+        "                         yet fetched whole, each in Download/<series>/<chapter>/\n"
         "\n"
         "Options for get:\n"
         "  -i, --input-file FILE  more chapter addresses, one a line; blank lines and lines\n"
         "                         starting with # are skipped\n"
+        "      --chapters RANGE   with get and follow: URL is a series' page; fetch the chapters\n"
+        "                         RANGE names (like 1-5,8,12- or all, counted as chapters lists\n"
+        "                         them), each a task of its own in Download/<series>/<chapter>/\n"
+        "\n"
+        "Options for get, follow and update:\n"
         "      --list-only        only save each chapter's list\n"
         "      --download         download the images too (the default is the mode's setting)\n"
         "      --choose N         answer the next question \"which next page\" with N (repeat it for\n"
         "                         each question; on a terminal you are asked instead; without an\n"
         "                         answer the walk ends there)\n"
-        "  --cbz                  with get and download: once every image of a chapter arrived,\n"
-        "                         pack them into <folder>.cbz beside the folder\n"
-        "  --continue             with get and download: keep the images already in the folder\n"
-        "                         and fetch only the missing ones, so an interrupted chapter\n"
-        "                         goes on where it stopped (an image is written as NAME.part and\n"
-        "                         gets its name only once whole)\n"
-        "  --wait SECONDS         with get and download: wait that long between two images from\n"
-        "                         one site, for sites that refuse fast clients\n"
-        "  -j, --connections N    with get and download: fetch up to N images at once (1 to 8;\n"
-        "                         the default is Option.ini's Connections, else 1); each image\n"
-        "                         keeps its number whatever order they arrive in\n"
         "\n"
-        "Options for analyse:\n"
+        "Options for get, download, follow and update:\n"
+        "      --cbz              once every image of a chapter arrived, pack them into\n"
+        "                         <folder>.cbz beside the folder (a series' chapter names its\n"
+        "                         series and number in ComicInfo.xml)\n"
+        "      --continue         keep the images already in the folder and fetch only the\n"
+        "                         missing ones, so an interrupted chapter goes on where it stopped\n"
+        "                         (an image is written as NAME.part and gets its name only once\n"
+        "                         whole)\n"
+        "      --wait SECONDS     wait that long between two images from one site, for sites\n"
+        "                         that refuse fast clients; update waits as long between two\n"
+        "                         series' pages from one site\n"
+        "  -j, --connections N    fetch up to N images at once (1 to 8; the default is\n"
+        "                         Option.ini's Connections, else 1); each image keeps its number\n"
+        "                         whatever order they arrive in\n"
+        "\n"
+        "Options for analyse and chapters:\n"
         "      --first-address URL  where the walk would have started (needed with a FILE;\n"
-        "                         defaults to the URL)\n"
-        "      --json             print {\"images\": [...], \"candidates\": [...]} in UTF-8\n"
+        "                         defaults to the URL); analyse only\n"
+        "      --json             print one JSON object in UTF-8: analyse {\"images\": [...],\n"
+        "                         \"candidates\": [...]}, chapters {\"title\": SERIES, \"chapters\":\n"
+        "                         [{\"title\": ..., \"address\": ...}, ...]}\n"
         "\n"
         "Options for all:\n"
-        "      --app-folder DIR   the folder of Option.ini, Mode/ and Download/\n"
-        "                         (also the environment variable TAVRIN_APP_FOLDER)\n"
+        "      --app-folder DIR   the folder of Option.ini, Mode/, Download/ and Series.db (the\n"
+        "                         records of followed series); also the environment variable\n"
+        "                         TAVRIN_APP_FOLDER\n"
         "      --mode NAME        use the mode NAME for this run only; nothing is saved\n"
         "      --proxy URL        send every request through this proxy: http://, socks5:// (host\n"
         "                         names resolved here) or socks5h:// (resolved by the proxy),\n"
@@ -334,8 +434,10 @@ QString cliHelpText()
         "progress line with percent, image count and speed.\n"
         "\n"
         "Exit status: 0 when everything asked for arrived; 1 when a page, a walk or an image\n"
-        "failed (each failure is named); 2 for a usage error; 130 after Ctrl-C and 143 after\n"
-        "SIGTERM (the image being written is removed, the list file stays whole).\n"
+        "failed, a page is no series' page or Series.db cannot be read (each failure is named;\n"
+        "Series.db is left as it is); 2 for a usage error, a range that names chapters a series\n"
+        "has not among them; 130 after Ctrl-C and 143 after SIGTERM (the image being written is\n"
+        "removed, the list file stays whole).\n"
         "\n"
         "Examples:\n"
         "  tavrin get http://manhua.example/comic/1/1.html\n"
@@ -343,6 +445,10 @@ QString cliHelpText()
         "  tavrin get --cbz --choose 2 http://manhua.example/comic/2/1.html\n"
         "  tavrin analyse --first-address http://manhua.example/c/1.html saved-page.html\n"
         "  tavrin download \"第1话\" --cbz\n"
+        "  tavrin chapters http://manhua.example/comic/1/\n"
+        "  tavrin get --chapters 1-5,8 --cbz http://manhua.example/comic/1/\n"
+        "  tavrin follow http://manhua.example/comic/1/\n"
+        "  tavrin update --download --wait 2\n"
         "  tavrin get --proxy socks5h://127.0.0.1:1080 --cookies cookies.txt \\\n"
         "             http://manhua.example/comic/1/1.html\n");
 }

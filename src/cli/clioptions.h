@@ -11,15 +11,22 @@ struct CliOptions
 {
     enum class Command
     {
-        Get,      // walk chapters into lists, and download them
-        Analyse,  // show what one page gives under the active mode
-        Download, // download a saved list
+        Get,       // walk chapters into lists, and download them
+        Analyse,   // show what one page gives under the active mode
+        Download,  // download a saved list
+        Chapters,  // list a series' chapters
+        Follow,    // follow a series (and fetch a range of it)
+        Following, // list the followed series
+        Unfollow,  // follow a series no more
+        Update,    // fetch what is new in every followed series
         Help,
         Version,
     };
 
     Command command = Command::Help;
-    QStringList addresses;        // get: the chapters' first pages, in order
+    QStringList addresses;        // get: the chapters' first pages in order (with --chapters a series')
+    QString chapterRange;         // get, follow: --chapters, the chapters of a series to fetch
+    QString series;               // chapters, follow: the series' page; unfollow: its page or name
     QString inputFile;            // get -i: one more address a line
     std::optional<bool> listOnly; // get: --list-only / --download; the mode decides when unset
     QStringList choices;          // --choose: answers to the next-page questions, in turn
@@ -31,7 +38,7 @@ struct CliOptions
     QString modeName;             // this mode for this run only
     QString page;                 // analyse: a file or an address
     QString firstAddress;         // analyse: where the walk would have started
-    bool json = false;            // analyse: one JSON object instead of lines
+    bool json = false;            // analyse, chapters: one JSON object instead of lines
     QString folder;               // download: a folder holding a list file
     NetworkOverrides network;     // --proxy / --no-proxy, --cookies (made absolute)
 };

@@ -30,6 +30,16 @@ int runSubcommand(CliSession &session)
         return runAnalyse(session);
     case CliOptions::Command::Download:
         return runDownload(session);
+    case CliOptions::Command::Chapters:
+        return runChapters(session);
+    case CliOptions::Command::Follow:
+        return runFollow(session);
+    case CliOptions::Command::Following:
+        return runFollowing(session);
+    case CliOptions::Command::Unfollow:
+        return runUnfollow(session);
+    case CliOptions::Command::Update:
+        return runUpdate(session);
     default:
         return ExitStatus::usage;
     }

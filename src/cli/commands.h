@@ -6,3 +6,8 @@ struct CliSession;
 int runGet(CliSession &session);
 int runAnalyse(CliSession &session);
 int runDownload(CliSession &session);
+int runChapters(CliSession &session);
+int runFollow(CliSession &session);
+int runFollowing(CliSession &session);
+int runUnfollow(CliSession &session);
+int runUpdate(CliSession &session);

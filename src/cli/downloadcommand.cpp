@@ -40,7 +40,7 @@ int runDownload(CliSession &session)
     // A saved-list task: its title names its folder, which here may lie anywhere.
     session.board.Add(QFileInfo(folder).fileName(), savedListAddress(), index, false,
                       QStringLiteral("列表已载入，等待启动"));
-    session.core->start.setSavedListFolder(index, folder);
+    session.core->start.setTaskFolder(index, folder);
     const ChapterResult result = runChapter(session, index, false);
     session.output.line(chapterSummary(session.terminal.GetTitle(index), result));
     return result.ok ? ExitStatus::ok : ExitStatus::failed;

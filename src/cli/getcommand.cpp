@@ -3,11 +3,44 @@
 #include "cli/commands.h"
 #include "cli/exitstatus.h"
 #include "cli/inputaddresses.h"
+#include "cli/seriesrun.h"
 #include "platform/textfile.h"
+#include "tasks/newtaskaddress.h"
 #include "tasks/taskcore.h"
+
+namespace {
+
+void printSummaries(CliSession &session, const QStringList &summaries)
+{
+    for (const QString &summary : summaries)
+        session.output.line(summary);
+}
+
+// get --chapters RANGE URL: the chapters a range names of a series, one task each, in order.
+int runSeriesRange(CliSession &session)
+{
+    const QString address = completeTaskAddress(session.options.addresses.first());
+    const std::optional<ChapterIndex> index = readSeriesIndex(session, address);
+    if (!index)
+        return ExitStatus::failed;
+    const std::optional<QList<qsizetype>> chosen =
+        chaptersInRange(session, session.options.chapterRange, *index);
+    if (!chosen)
+        return ExitStatus::usage;
+    const bool listOnly = listOnlyRun(session);
+    const QList<qint16> tasks = session.core->seriesTasks.add(address, *index, *chosen);
+    QStringList summaries;
+    const bool allArrived = runSeriesTasks(session, tasks, listOnly, summaries);
+    printSummaries(session, summaries);
+    return allArrived ? ExitStatus::ok : ExitStatus::failed;
+}
+
+} // namespace
 
 int runGet(CliSession &session)
 {
+    if (!session.options.chapterRange.isEmpty())
+        return runSeriesRange(session);
     QStringList addresses = session.options.addresses;
     if (!session.options.inputFile.isEmpty()) {
         const std::optional<QStringList> lines = readTextFile(session.options.inputFile);
@@ -37,7 +70,6 @@ int runGet(CliSession &session)
         if (session.stopped())
             break;
     }
-    for (const QString &summary : std::as_const(summaries))
-        session.output.line(summary);
+    printSummaries(session, summaries);
     return allArrived ? ExitStatus::ok : ExitStatus::failed;
 }

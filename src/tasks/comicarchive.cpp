@@ -60,22 +60,44 @@ QString xmlText(const QString &text)
     return kept.toHtmlEscaped();
 }
 
+// An element of its own when there is something to say.
+QString element(const char *name, const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString tag = QString::fromLatin1(name);
+    return QStringLiteral("  <") + tag + u'>' + xmlText(text) + QStringLiteral("</") + tag +
+           QStringLiteral(">\n");
+}
+
 } // namespace
 
-QByteArray comicInfoXml(const QString &title, int pageCount)
+QByteArray comicInfoXml(const ComicInfo &info, int pageCount)
 {
-    // One pass over the placeholders: a "%2" in a page's title is the title's own text.
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                          "<ComicInfo xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                          "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
-                          "  <Title>%1</Title>\n"
-                          "  <PageCount>%2</PageCount>\n"
-                          "</ComicInfo>\n")
-        .arg(xmlText(title), QString::number(pageCount))
+    // Pieces joined, never placeholders filled: a "%2" in a page's title is the title's own text.
+    // The schema wants its elements in this order.
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                           "<ComicInfo xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                           "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+                           "  <Title>") +
+            xmlText(info.title) + QStringLiteral("</Title>\n") + element("Series", info.series) +
+            element("Number", info.number) + QStringLiteral("  <PageCount>") + QString::number(pageCount) +
+            QStringLiteral("</PageCount>\n</ComicInfo>\n"))
         .toUtf8();
 }
 
+QByteArray comicInfoXml(const QString &title, int pageCount)
+{
+    return comicInfoXml(ComicInfo{title, {}, {}}, pageCount);
+}
+
 std::optional<QString> writeComicArchive(const QString &archivePath, const QString &title,
+                                         const QStringList &imageFiles)
+{
+    return writeComicArchive(archivePath, ComicInfo{title, {}, {}}, imageFiles);
+}
+
+std::optional<QString> writeComicArchive(const QString &archivePath, const ComicInfo &comicInfo,
                                          const QStringList &imageFiles)
 {
     const QString partPath = archivePath + QStringLiteral(".part");
@@ -90,7 +112,7 @@ std::optional<QString> writeComicArchive(const QString &archivePath, const QStri
         return QStringLiteral("%1: %2").arg(archivePath, text);
     }
     // The buffer must live until the archive is closed: libzip reads it then.
-    const QByteArray info = comicInfoXml(title, int(imageFiles.size()));
+    const QByteArray info = comicInfoXml(comicInfo, int(imageFiles.size()));
     std::optional<QString> failure;
     for (const QString &path : imageFiles) {
         failure = addImage(archive, path);

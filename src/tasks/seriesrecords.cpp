@@ -15,6 +15,10 @@ namespace {
 // "Tavr": marks the file as these records, beside the schema's version.
 constexpr qint64 applicationId = 0x54617672;
 constexpr int schemaVersion = 1;
+// A chapter's `fetched` column: what an update does with it.
+constexpr int toFetch = 0;
+constexpr int fetchedWhole = 1;
+constexpr int passedOver = 2;
 // SQLite's code for a file that is no database.
 const QString notADatabaseCode = QStringLiteral("26");
 
@@ -45,6 +49,17 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values,
         return false;
     }
     return true;
+}
+
+// A page may give no title at all; the column still takes an empty one, never NULL.
+QString textOf(const QString &title)
+{
+    return title.isNull() ? QStringLiteral("") : title;
+}
+
+int stateOf(const RecordedChapter &chapter)
+{
+    return chapter.fetched ? fetchedWhole : chapter.passedOver ? passedOver : toFetch;
 }
 
 QString connectionName()
@@ -203,9 +218,11 @@ RecordsOutcome SeriesRecords::recordChapters(qint64 series, const QList<Recorded
     for (qsizetype position = 0; position < chapters.size(); ++position) {
         const RecordedChapter &chapter = chapters.at(position);
         if (!run(query,
-                 QStringLiteral("INSERT INTO chapters (series, address, title, position) VALUES (?, ?, ?, ?) "
+                 QStringLiteral("INSERT INTO chapters (series, address, title, position, fetched) "
+                                "VALUES (?, ?, ?, ?, ?) "
                                 "ON CONFLICT (series, address) DO UPDATE SET position = excluded.position"),
-                 {series, addressKey(chapter.address), chapter.title, position}, result))
+                 {series, addressKey(chapter.address), textOf(chapter.title), position, stateOf(chapter)},
+                 result))
             return result;
     }
     const std::optional<int> after = recorded();
@@ -225,7 +242,7 @@ RecordsOutcome SeriesRecords::follow(const QString &address, const QString &titl
         if (!run(query,
                  QStringLiteral("INSERT INTO series (address, title) VALUES (?, ?) "
                                 "ON CONFLICT (address) DO UPDATE SET title = excluded.title"),
-                 {addressKey(address), title}, result))
+                 {addressKey(address), textOf(title)}, result))
             return result;
         const std::optional<qint64> series = seriesId(address, result);
         return series ? recordChapters(*series, chapters) : result;
@@ -271,13 +288,15 @@ SeriesRecords::Followed SeriesRecords::followed()
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!run(query,
-             QStringLiteral("SELECT s.address, s.title, COUNT(c.address), COALESCE(SUM(c.fetched), 0) "
-                            "FROM series s LEFT JOIN chapters c ON c.series = s.id GROUP BY s.id ORDER BY s.id"),
-             {}, answer.outcome))
+             QStringLiteral(
+                 "SELECT s.address, s.title, COUNT(c.address), COALESCE(SUM(c.fetched = ?), 0), "
+                 "COALESCE(SUM(c.fetched = ?), 0) "
+                 "FROM series s LEFT JOIN chapters c ON c.series = s.id GROUP BY s.id ORDER BY s.id"),
+             {fetchedWhole, toFetch}, answer.outcome))
         return answer;
     while (query.next())
         answer.series.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt(),
-                              query.value(3).toInt()});
+                              query.value(3).toInt(), query.value(4).toInt()});
     return answer;
 }
 
@@ -296,15 +315,19 @@ SeriesRecords::Chapters SeriesRecords::chapters(const QString &seriesAddress)
              QStringLiteral("SELECT address, title, fetched FROM chapters WHERE series = ? ORDER BY position, rowid"),
              {*series}, answer.outcome))
         return answer;
-    while (query.next())
-        answer.chapters.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toBool()});
+    while (query.next()) {
+        const int state = query.value(2).toInt();
+        answer.chapters.append({query.value(0).toString(), query.value(1).toString(), state == fetchedWhole,
+                                state == passedOver});
+    }
     return answer;
 }
 
 SeriesRecords::Chapters SeriesRecords::unfetched(const QString &seriesAddress)
 {
     Chapters answer = chapters(seriesAddress);
-    answer.chapters.removeIf([](const RecordedChapter &chapter) { return chapter.fetched; });
+    answer.chapters.removeIf(
+        [](const RecordedChapter &chapter) { return chapter.fetched || chapter.passedOver; });
     return answer;
 }
 
@@ -329,8 +352,8 @@ RecordsOutcome SeriesRecords::markFetched(const QString &seriesAddress, const QS
         if (!series)
             return result;
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
-        if (!run(query, QStringLiteral("UPDATE chapters SET fetched = 1 WHERE series = ? AND address = ?"),
-                 {*series, addressKey(chapterAddress)}, result))
+        if (!run(query, QStringLiteral("UPDATE chapters SET fetched = ? WHERE series = ? AND address = ?"),
+                 {fetchedWhole, *series, addressKey(chapterAddress)}, result))
             return result;
         const int marked = query.numRowsAffected();
         return outcome(marked > 0 ? Status::Done : Status::NotFollowed, {}, marked);

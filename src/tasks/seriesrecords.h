@@ -10,7 +10,8 @@ struct RecordedChapter
 {
     QString address;
     QString title;
-    bool fetched = false; // its task ended whole
+    bool fetched = false;    // its task ended whole
+    bool passedOver = false; // listed when the series was followed and not asked for: no update fetches it
 };
 
 // A followed series with the counts of its recorded and fetched chapters.
@@ -20,6 +21,7 @@ struct FollowedSeries
     QString title;
     int chapters = 0;
     int fetched = 0;
+    int toFetch = 0; // neither fetched nor passed over
 };
 
 // What became of an operation on the records.
@@ -64,9 +66,11 @@ public:
     // Opens the file, making the records in it when it is new or empty. Every operation fails
     // with this outcome until it is Done.
     RecordsOutcome open();
+    bool isOpen() const { return bool(m_opened); }
+    QString file() const { return m_file; }
 
     // Follows the series (its title updated when it was followed already) and records those of
-    // its chapters not yet recorded; `count` is the number added.
+    // its chapters not yet recorded, fetched or passed over as each says; `count` is the number added.
     RecordsOutcome follow(const QString &address, const QString &title, const QList<RecordedChapter> &chapters);
     // Removes a followed series and its chapters, found by its address, else by its title.
     RecordsOutcome unfollow(const QString &addressOrTitle);
@@ -84,7 +88,7 @@ public:
         QList<RecordedChapter> chapters; // in reading order
     };
     Chapters chapters(const QString &seriesAddress);
-    // The chapters not fetched whole yet.
+    // The chapters an update fetches: neither fetched whole nor passed over.
     Chapters unfetched(const QString &seriesAddress);
 
     // Records the chapters of the list (in reading order) not yet recorded and takes the list's

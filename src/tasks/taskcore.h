@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tasks/imagewalk.h"
+#include "tasks/seriesadding.h"
+#include "tasks/seriesrecords.h"
+#include "tasks/seriestasks.h"
 #include "tasks/taskactions.h"
 #include "tasks/taskcreation.h"
 #include "tasks/taskrunner.h"
 #include "tasks/taskstart.h"
-#include "tasks/imagewalk.h"
 #include "tasks/walkpausestate.h"
 
 // The task side of the program wired once, the same for the window, the command line and the
@@ -30,11 +33,15 @@ struct TaskCore
 
     explicit TaskCore(const Services &s)
         : walk(s.fetcher, s.board, s.statusLine, s.inputBox, s.settings, s.mode, s.flags, pauseState),
-          creation(s.fetcher, s.board, s.statusLine, s.windowLock, s.settings),
-          start(s.appFolder, walk, s.downloader, s.board, s.statusLine, s.messages, s.launcher, s.settings, s.mode,
-                s.flags),
-          runner(start, s.board, s.downloader), actions(runner, s.flags, s.launcher, s.messages)
+          creation(s.fetcher, s.board, s.statusLine, s.windowLock, s.settings, s.mode),
+          start(s.appFolder, walk, s.downloader, s.board, s.statusLine, s.messages, s.launcher, s.settings,
+                s.mode, s.flags),
+          runner(start, s.board, s.downloader), actions(runner, s.flags, s.launcher, s.messages),
+          records(SeriesRecords::fileIn(s.appFolder)), seriesTasks(s.appFolder, s.board, start, runner),
+          seriesAdding(seriesTasks, runner, records)
     {
+        // Opened when first needed: a run that follows nothing never makes the file.
+        seriesTasks.setRecords(&records);
     }
 
     WalkPauseState pauseState;
@@ -43,4 +50,7 @@ struct TaskCore
     TaskStart start;
     TaskRunner runner;
     TaskActions actions;
+    SeriesRecords records;
+    SeriesTasks seriesTasks;
+    SeriesAdding seriesAdding;
 };

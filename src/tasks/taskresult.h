@@ -21,6 +21,13 @@ struct TaskResult
     End end = End::Stopped;
     bool walkTooLong = false; // the walk passed its page limit; its list holds what it found
     DownloadReport download;
+
+    // The chapter arrived as asked: its list saved (list-only) or every image of it downloaded.
+    bool whole() const
+    {
+        return !walkTooLong && (end == End::ListSaved ||
+                                (end == End::Downloaded && download.end == DownloadReport::End::Completed));
+    }
 };
 
 Q_DECLARE_METATYPE(TaskResult)

@@ -32,9 +32,11 @@ void TaskRunner::remove(qint16 index)
 {
     m_queue.removeAll(index);
     m_board.Remove(index);
+    m_start.forgetTask(index);
     // A walk notices the missing bar at its next report; a download is stopped here.
     if (m_active == index && m_phase == Phase::Downloading)
         m_downloader.taskRemoved(index);
+    Q_EMIT taskRemoved(index);
 }
 
 void TaskRunner::quit()

@@ -37,6 +37,8 @@ Q_SIGNALS:
     void taskFinished(qint16 index, const TaskResult &result);
     // A task has ended (whatever the outcome) and nothing else is running or queued.
     void idle();
+    // A task's bar was removed: its index may come back for another task.
+    void taskRemoved(qint16 index);
 
 private:
     void run(qint16 index);

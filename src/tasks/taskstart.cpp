@@ -46,8 +46,14 @@ QString TaskStart::folderOf(qint16 index) const
 {
     const QString title = m_board.GetTitle(index);
     if (m_board.GetURL(index) != savedListAddress())
-        return m_chapterFolders.value(index, titleFolder(title));
-    return m_savedListFolders.value(index, folderInDownload(title));
+        return m_chapterFolders.value(index, m_chosenFolders.value(index, titleFolder(title)));
+    return m_chosenFolders.value(index, folderInDownload(title));
+}
+
+void TaskStart::forgetTask(qint16 index)
+{
+    m_chosenFolders.remove(index);
+    m_chapterFolders.remove(index);
 }
 
 // A title that leaves no name (none came, or only characters a name cannot hold) still gets a
@@ -76,7 +82,7 @@ TaskStart::Outcome TaskStart::runTask(qint16 index)
     if (savedList) {
         listText = readListFile(folder);
     } else {
-        folder = titleFolder(m_board.GetTitle(index));
+        folder = m_chosenFolders.value(index, titleFolder(m_board.GetTitle(index)));
         if (!QDir().mkpath(folder)) {
             failVisibly(index, QStringLiteral("无法创建任务文件夹"), folder);
             return Outcome::CouldNotSave;

@@ -44,10 +44,14 @@ public:
     bool lastWalkTooLong() const { return m_walkTooLong; }
 
     // The folder of a task's images and list: under Download, by the title's cleaned name, or by
-    // the title itself for a saved list (or where setSavedListFolder put it).
+    // the title itself for a saved list (or where setTaskFolder put it).
     QString folderOf(qint16 index) const;
-    // A saved list that lies outside Download (the command line takes any folder).
-    void setSavedListFolder(qint16 index, const QString &folder) { m_savedListFolders.insert(index, folder); }
+    // A task's folder chosen beforehand: a saved list's that lies outside Download (the command
+    // line takes any folder), or a series' chapter's (Download/<series>/<chapter>). A walked
+    // chapter still goes beside the folder when that holds another chapter.
+    void setTaskFolder(qint16 index, const QString &folder) { m_chosenFolders.insert(index, folder); }
+    // The task went away: its index may come back for another task.
+    void forgetTask(qint16 index);
 
 private:
     QString folderInDownload(const QString &folderName) const;
@@ -67,7 +71,7 @@ private:
     const Settings &m_settings;
     const Mode &m_mode;
     const RunFlags &m_flags;
-    QHash<qint16, QString> m_savedListFolders;
+    QHash<qint16, QString> m_chosenFolders;
     QHash<qint16, QString> m_chapterFolders; // where each walked task's chapter went
     bool m_walkTooLong = false;
 };

@@ -27,8 +27,9 @@
 namespace {
 
 constexpr int ClientWidth = 7425;
-// Two rows more than designed, below everything else: the proxy box and the reader's switches.
-constexpr int ClientHeight = 8220;
+// Three rows more than designed, below everything else: the proxy box, the reader's switches and
+// the check of the followed series.
+constexpr int ClientHeight = 8640;
 
 // Places a child at its designed place, given in twips inside its container.
 template <typename W> W *place(W *widget, int left, int top, int width, int height)
@@ -104,6 +105,7 @@ Form3::Form3(const QString &appFolder, Settings &settings, Mode &mode, MessageBo
     buildButtonsAndFooter();
     buildProxyRow();
     buildReaderRow();
+    buildFollowedRow();
     m_file1->setPattern(QStringLiteral("*.tdm"));
     m_file1->setFolder(modeFolder(appFolder));
     bindFields();
@@ -236,6 +238,16 @@ void Form3::buildReaderRow()
                         QStringLiteral("ScriptImg"));
     m_chapterEnd = named(place(new QCheckBox(QStringLiteral("章节结束即停止"), this), 4440, 7860, 2655, 255),
                          QStringLiteral("ChapterEnd"));
+}
+
+// The followed series are checked from here: no control of the main window moves for it.
+void Form3::buildFollowedRow()
+{
+    named(label(this, QStringLiteral("追更的漫画:"), 120, 8280, 1935, 255), QStringLiteral("Label12"));
+    auto *check =
+        makeBlueButton(this, QStringLiteral("pexbutton8"), QStringLiteral("检查更新"), windowFont());
+    check->setTwipsGeometry(2160, 8190, 1335, 375);
+    connect(check, &pexbutton::Click, this, &Form3::checkFollowedClicked);
 }
 
 void Form3::bindFields()

@@ -31,6 +31,10 @@ public:
           ShellLauncher &launcher, QWidget *parent = nullptr);
     ~Form3() override;
 
+Q_SIGNALS:
+    // "检查更新" of the followed series: the main window checks them.
+    void checkFollowedClicked();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -42,6 +46,7 @@ private:
     void buildButtonsAndFooter();
     void buildProxyRow();
     void buildReaderRow();
+    void buildFollowedRow();
     void bindFields();
     void showSettings();
     void showMode();

@@ -3,6 +3,8 @@
 #include "controls/button/pexbutton.h"
 #include "controls/common/uifonts.h"
 #include "controls/tasklist/zanvolist.h"
+#include "platform/messagebox.h"
+#include "tasks/followedseriescheck.h"
 #include "tasks/guardedtaskboard.h"
 #include "tasks/imagedownloader.h"
 #include "tasks/newtaskaddress.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +88,8 @@ MainWindow::~MainWindow()
 {
     // The windows that add tasks go before the list; the downloader may still hold a transfer
     // that reports to the list: it goes before the list too.
+    m_check.reset();
+    m_seriesWindow.reset();
     m_form4.reset();
     m_form2.reset();
     m_form3.reset();
@@ -133,6 +138,7 @@ void MainWindow::connectControls()
     connect(m_downs, &NewTaskPanel::openListClicked, this, &MainWindow::showLoadList);
     connect(m_command3, &pexbutton::Click, this, &MainWindow::showSettings);
     connect(m_help, &pexbutton::Click, this, &MainWindow::showAbout);
+    connect(m_form3.get(), &Form3::checkFollowedClicked, this, &MainWindow::checkFollowedSeries);
     m_core->start.onListText = [this](const QString &text) { m_text1->setPlainText(text); };
 }
 
@@ -156,11 +162,95 @@ void MainWindow::addTask()
     QString address = m_downs->address();
     // The box shows the completed address even when the window goes away meanwhile.
     const QPointer<NewTaskPanel> panel = m_downs;
-    m_core->creation.create(address);
+    const TaskCreation::Created created = m_core->creation.createOrFindSeries(address);
     if (!panel)
         return;
     panel->setAddress(address);
     panel->hide();
+    if (created.series)
+        openSeries(address, *created.series);
+}
+
+void MainWindow::openSeries(const QString &address, const ChapterIndex &index)
+{
+    RecordsOutcome read;
+    const SeriesOffer offer = m_core->seriesAdding.offer(address, index, read);
+    if (!read)
+        tellRecordsProblem(read);
+    openSeriesWindow({offer}, SeriesWindow::Purpose::AddSeries);
+}
+
+void MainWindow::openSeriesWindow(const QList<SeriesOffer> &offers, SeriesWindow::Purpose purpose)
+{
+    m_seriesWindow = std::make_unique<SeriesWindow>(offers, purpose, this);
+    connect(m_seriesWindow.get(), &SeriesWindow::addRequested, this, &MainWindow::addChosenChapters);
+    m_seriesWindow->show();
+    m_seriesWindow->raise();
+}
+
+void MainWindow::addChosenChapters()
+{
+    SeriesWindow &window = *m_seriesWindow;
+    const QList<QList<qsizetype>> chosen = window.checkedChapters();
+    // The followed series of an update stay followed.
+    const bool follow = window.purpose() == SeriesWindow::Purpose::Updates || window.followChecked();
+    qsizetype added = 0;
+    RecordsOutcome problem;
+    for (qsizetype i = 0; i < window.offers().size(); ++i) {
+        const SeriesAdding::Added result =
+            m_core->seriesAdding.add(window.offers().at(i), chosen.at(i), follow, window.startChecked());
+        added += result.tasks.size();
+        if (!result.records)
+            problem = result.records;
+    }
+    window.close();
+    m_label2->setText(QStringLiteral("已添加 %1 个章节").arg(added));
+    if (!problem)
+        tellRecordsProblem(problem);
+}
+
+void MainWindow::checkFollowedSeries()
+{
+    if (m_check && m_check->isRunning())
+        return;
+    m_check = std::make_unique<FollowedSeriesCheck>(m_services.fetcher, m_core->records,
+                                                    FollowedSeriesCheck::windowHostInterval);
+    connect(m_check.get(), &FollowedSeriesCheck::finished, this, &MainWindow::showUpdates);
+    if (const RecordsOutcome started = m_check->start(); !started) {
+        tellRecordsProblem(started);
+        return;
+    }
+    m_label2->setText(QStringLiteral("检查更新中..."));
+}
+
+void MainWindow::showUpdates()
+{
+    QStringList unread;
+    for (const SeriesUpdate &update : m_check->updates()) {
+        if (!update.index || !update.recorded)
+            unread.append(update.series.title);
+    }
+    const QList<SeriesOffer> offers = m_check->offers();
+    if (m_check->updates().isEmpty())
+        m_label2->setText(QStringLiteral("还没有追更的漫画"));
+    else if (!unread.isEmpty())
+        m_label2->setText(QStringLiteral("无法读取章节列表: ") + unread.join(QStringLiteral("、")));
+    else if (offers.isEmpty())
+        m_label2->setText(QStringLiteral("追更的漫画没有新章节"));
+    else
+        m_label2->setText(QStringLiteral("%1 部漫画有新章节").arg(offers.size()));
+    if (!offers.isEmpty())
+        openSeriesWindow(offers, SeriesWindow::Purpose::Updates);
+}
+
+// The records are the user's: one that cannot be read is said once, and left as it is.
+void MainWindow::tellRecordsProblem(const RecordsOutcome &outcome)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    m_services.messages.show(QStringLiteral("无法读取或写入追更记录:") + crlf +
+                                 QDir::toNativeSeparators(m_core->records.file()) + crlf + outcome.detail +
+                                 crlf + QStringLiteral("文件保持原样。"),
+                             applicationTitle(), MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
 }
 
 void MainWindow::cancelNewTask()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "windows/serieswindow.h"
+
 #include <functional>
 #include <memory>
 #include <QWidget>
 
+class FollowedSeriesCheck;
 class Form2;
 class Form3;
 class Form4;
@@ -26,6 +29,8 @@ class StatusLine;
 class TaskBoard;
 class ZanvoList;
 class pexbutton;
+struct ChapterIndex;
+struct RecordsOutcome;
 struct RunFlags;
 struct TaskCore;
 class GuardedTaskBoard;
@@ -79,11 +84,15 @@ public:
     void showSettings();
     void showAbout();
     void showLoadList();
+    // "检查更新": reads every followed series; what is new opens in the series window.
+    void checkFollowedSeries();
 
     // The other windows: settings made at start, about and load-list on first use.
     Form3 &settingsWindow() const { return *m_form3; }
     Form2 *aboutWindow() const { return m_form2.get(); }
     Form4 *loadListWindow() const { return m_form4.get(); }
+    // The series window last opened (by "添加" on a series' page, or by "检查更新").
+    SeriesWindow *seriesWindow() const { return m_seriesWindow.get(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -94,6 +103,11 @@ private:
     void placeControls();
     void connectControls();
     void moveWindowFromTitleStrip();
+    void openSeries(const QString &address, const ChapterIndex &index);
+    void openSeriesWindow(const QList<SeriesOffer> &offers, SeriesWindow::Purpose purpose);
+    void addChosenChapters();
+    void showUpdates();
+    void tellRecordsProblem(const RecordsOutcome &outcome);
 
     Services m_services;
     ZanvoList *m_list;
@@ -119,5 +133,7 @@ private:
     std::unique_ptr<Form3> m_form3;
     std::unique_ptr<Form2> m_form2;
     std::unique_ptr<Form4> m_form4;
+    std::unique_ptr<SeriesWindow> m_seriesWindow;
+    std::unique_ptr<FollowedSeriesCheck> m_check;
     bool m_exiting = false;
 };

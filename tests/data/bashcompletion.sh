@@ -47,11 +47,19 @@ touch "$scratch/home/Mode/Normal.tdm" "$scratch/home/Mode/Reader.TDM" "$scratch/
 cd "$scratch/cwd" || exit 1
 export TAVRIN_APP_FOLDER=$scratch/home HOME=$scratch/nohome
 
-expect 'tavrin ' 'analyse download get'
+expect 'tavrin ' 'analyse chapters download follow following get unfollow update'
 expect 'tavrin g' 'get'
+expect 'tavrin fo' 'follow following'
 expect 'tavrin --v' '--version'
 expect 'tavrin get --li' '--list-only'
-expect 'tavrin get --c' '--cbz --choose --connections --continue --cookies'
+expect 'tavrin get --c' '--cbz --chapters --choose --connections --continue --cookies'
+expect 'tavrin follow --c' '--cbz --chapters --choose --connections --continue --cookies'
+expect 'tavrin update --c' '--cbz --choose --connections --continue --cookies'
+expect 'tavrin chapters --j' '--json'
+expect 'tavrin following --c' '--cookies'
+# The range is the next word: not a command, nor a file.
+expect 'tavrin --chapters 1-3 g' 'get'
+expect 'tavrin get --chapters ' ''
 expect 'tavrin download --c' '--cbz --connections --continue --cookies'
 expect 'tavrin analyse --j' '--json'
 expect 'tavrin analyse --c' '--cookies'

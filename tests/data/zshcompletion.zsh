@@ -51,10 +51,13 @@ expect() {
   fi
 }
 
-expect 'tavrin ' 'analyse download get'
+expect 'tavrin ' 'analyse chapters download follow following get unfollow update'
 expect 'tavrin --li' ''
 expect 'tavrin get --li' '--list-only'
-expect 'tavrin get --c' '--cbz --choose --connections --continue --cookies'
+expect 'tavrin get --c' '--cbz --chapters --choose --connections --continue --cookies'
+expect 'tavrin follow --c' '--cbz --chapters --choose --connections --continue --cookies'
+expect 'tavrin update --c' '--cbz --choose --connections --continue --cookies'
+expect 'tavrin chapters --j' '--json'
 expect 'tavrin download --c' '--cbz --connections --continue --cookies'
 expect 'tavrin analyse --j' '--json'
 expect 'tavrin --mode Normal g' 'get'

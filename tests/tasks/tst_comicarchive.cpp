@@ -80,6 +80,37 @@ private Q_SLOTS:
         QCOMPARE(readComicInfo(comicInfoXml(title, 12)), std::make_pair(read, QStringLiteral("12")));
     }
 
+    // A chapter of a series: its series and number as elements of their own, in the schema's
+    // order; a chapter without a number has no Number element.
+    void seriesAndNumberOfAChapter_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("elements");
+        QTest::newRow("numbered") << QStringLiteral("2.5")
+                                  << QStringList{"Title=第2.5话 <番外>", "Series=星之旅人 & Co", "Number=2.5",
+                                                 "PageCount=7"};
+        QTest::newRow("no number") << QString()
+                                   << QStringList{"Title=第2.5话 <番外>", "Series=星之旅人 & Co",
+                                                  "PageCount=7"};
+    }
+    void seriesAndNumberOfAChapter()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, elements);
+        const ComicInfo info{QStringLiteral("第2.5话 <番外>"), QStringLiteral("星之旅人 & Co"), number};
+        QXmlStreamReader reader(comicInfoXml(info, 7));
+        QStringList read;
+        reader.readNextStartElement(); // ComicInfo
+        while (reader.readNextStartElement())
+            read.append(reader.name().toString() + u'=' + reader.readElementText());
+        QVERIFY(!reader.hasError());
+        QCOMPARE(read, elements);
+        // Without a series the file is as it always was.
+        QCOMPARE(comicInfoXml(ComicInfo{QStringLiteral("t"), {}, {}}, 1),
+                 comicInfoXml(QStringLiteral("t"), 1));
+        QVERIFY(!comicInfoXml(QStringLiteral("t"), 1).contains("Series"));
+    }
+
     void missingImageLeavesNothing()
     {
         QTemporaryDir folder;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <tuple>
 
 using Status = RecordsOutcome::Status;
 
@@ -116,6 +117,33 @@ private Q_SLOTS:
         QVERIFY(reopened.followed().series.isEmpty());
     }
 
+    // Chapters listed when a series was followed and not asked for wait for no update; those asked
+    // for do until they are fetched whole, and so do chapters recorded later.
+    void passedOverChaptersWaitForNoUpdate()
+    {
+        QTemporaryDir folder;
+        SeriesRecords records(SeriesRecords::fileIn(folder.path()));
+        QVERIFY(records.open());
+        QList<RecordedChapter> listed = chapters(starAddress, {1, 2, 3, 4});
+        for (const int passed : {0, 1, 3})
+            listed[passed].passedOver = true;
+        QCOMPARE(records.follow(starAddress, QStringLiteral("星之旅人"), listed).count, 4);
+        QCOMPARE(titles(records.unfetched(starAddress).chapters), QStringList{"第3话"});
+        QCOMPARE(records.addChapters(starAddress, chapters(starAddress, {1, 2, 3, 4, 5})).count, 1);
+        QCOMPARE(titles(records.unfetched(starAddress).chapters), QStringList({"第3话", "第5话"}));
+        QVERIFY(records.markFetched(starAddress, starAddress + QStringLiteral("c3.html")));
+        // Fetched after all: a chapter passed over counts as fetched once it is.
+        QVERIFY(records.markFetched(starAddress, starAddress + QStringLiteral("c1.html")));
+
+        const QList<RecordedChapter> all = records.chapters(starAddress).chapters;
+        QStringList states;
+        for (const RecordedChapter &chapter : all)
+            states.append(chapter.title + (chapter.fetched ? u'+' : chapter.passedOver ? u'-' : u'?'));
+        QCOMPARE(states, QStringList({"第1话+", "第2话-", "第3话+", "第4话-", "第5话?"}));
+        const FollowedSeries counted = records.followed().series.value(0);
+        QCOMPARE(std::tuple(counted.chapters, counted.fetched, counted.toFetch), std::tuple(5, 2, 1));
+    }
+
     void titleSharedBySeveralNamesNone()
     {
         QTemporaryDir folder;
@@ -129,6 +157,19 @@ private Q_SLOTS:
         QCOMPARE(records.followed().series.size(), 2);
         QVERIFY(records.unfollow(tideAddress));
         QCOMPARE(records.followed().series.size(), 1);
+    }
+
+    // A page without a title, links without text: recorded with empty titles all the same.
+    void untitledSeriesAndChapters()
+    {
+        QTemporaryDir folder;
+        SeriesRecords records(SeriesRecords::fileIn(folder.path()));
+        QVERIFY(records.open());
+        const RecordsOutcome followed =
+            records.follow(starAddress, QString(), {{starAddress + QStringLiteral("c1.html"), QString()}});
+        QVERIFY2(followed, qPrintable(followed.detail));
+        QCOMPARE(records.chapters(starAddress).chapters.value(0).title, QString());
+        QCOMPARE(records.followed().series.value(0).title, QString());
     }
 
     void emptyFileBecomesTheRecords()

@@ -1,3 +1,4 @@
+#include "app/mode.h"
 #include "app/settings.h"
 #include "fakeboard.h"
 #include "fakepagefetcher.h"
@@ -7,7 +8,9 @@
 #include "tasks/newtaskaddress.h"
 #include "tasks/taskcreation.h"
 #include "web/httppagefetcher.h"
+#include "web/pagebody.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -21,8 +24,15 @@ struct CreationRig
     RecordingStatusLine status;
     RecordingWindowLock lock;
     Settings settings;
-    TaskCreation creation{fetcher, board, status, lock, settings};
+    Mode mode;
+    TaskCreation creation{fetcher, board, status, lock, settings, mode};
 };
+
+QString fixturePage(const QString &site, const QString &file)
+{
+    QFile in(QStringLiteral(":/sites/%1/%2").arg(site, file));
+    return in.open(QIODevice::ReadOnly) ? decodePageBody(in.readAll()) : QString();
+}
 
 } // namespace
 
@@ -139,6 +149,46 @@ private Q_SLOTS:
         QVERIFY(!rig.lock.locked());
     }
 
+    // A series' page adds no task: its whole index comes back, all three pages of it read with
+    // the window locked. A chapter's page adds its task as ever, and an index with a page
+    // missing adds nothing and says so.
+    void seriesPageGivesItsIndexInsteadOfATask()
+    {
+        CreationRig rig;
+        const QString first = QStringLiteral("http://comic.test/series/55/");
+        for (const int page : {1, 2, 3}) {
+            const QString address = page == 1 ? first : first + QStringLiteral("?page=%1").arg(page);
+            rig.fetcher.setPage(
+                address, fixturePage(QStringLiteral("index-paged"), QStringLiteral("%1.html").arg(page)));
+        }
+        rig.fetcher.duringFetch = [&](const QString &) { QVERIFY(rig.lock.locked()); };
+        QString box = QStringLiteral("comic.test/series/55/");
+        TaskCreation::Created created = rig.creation.createOrFindSeries(box);
+        QVERIFY(!created.task);
+        QVERIFY(created.series);
+        QCOMPARE(created.series->title, QStringLiteral("潮汐之间"));
+        QCOMPARE(created.series->chapters.size(), 12);
+        QCOMPARE(created.series->chapters.first().title, QStringLiteral("第1话"));
+        QCOMPARE(rig.fetcher.fetched.size(), 3);
+        QCOMPARE(rig.board.Count(), 0);
+        QCOMPARE(rig.status.text(), QStringLiteral("就绪"));
+        QVERIFY(!rig.lock.locked());
+
+        rig.fetcher.setPage(first + QStringLiteral("?page=3"), QString());
+        created = rig.creation.createOrFindSeries(box);
+        QVERIFY(!created.task && !created.series);
+        QCOMPARE(rig.status.text(), QStringLiteral("无法读取章节列表: ") + first + QStringLiteral("?page=3"));
+        QCOMPARE(rig.board.Count(), 0);
+
+        QString chapter = QStringLiteral("http://comic.test/series/55/c/1001.html");
+        rig.fetcher.setPage(
+            chapter,
+            QStringLiteral("<title>第1话</title><a href=\"1001_2.html\"><img src=\"/p/1.jpg\"></a>"));
+        created = rig.creation.createOrFindSeries(chapter);
+        QVERIFY(created.task && !created.series);
+        QCOMPARE(rig.board.task(*created.task).title, QStringLiteral("第1话"));
+    }
+
     void titleOverHttp()
     {
         LoopbackServer server;
@@ -151,7 +201,8 @@ private Q_SLOTS:
         RecordingStatusLine status;
         RecordingWindowLock lock;
         Settings settings;
-        TaskCreation creation(fetcher, board, status, lock, settings);
+        Mode mode;
+        TaskCreation creation(fetcher, board, status, lock, settings, mode);
         QString box = server.url(QStringLiteral("/c/1.html"));
         const std::optional<qint16> index = creation.create(box);
         QVERIFY(index);

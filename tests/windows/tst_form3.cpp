@@ -1,6 +1,5 @@
 #include "app/mode.h"
 #include "app/modefile.h"
-#include "web/networkoptions.h"
 #include "app/optionfile.h"
 #include "app/settings.h"
 #include "controls/button/pexbutton.h"
@@ -11,6 +10,7 @@
 #include "scriptedmessagebox.h"
 #include "testfiles.h"
 #include "walkparts.h"
+#include "web/networkoptions.h"
 #include "web/networksetup.h"
 #include "windows/filelist.h"
 #include "windows/form3.h"
@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,12 +78,12 @@ private Q_SLOTS:
         SettingsWindow w;
         QCOMPARE(w.form->windowTitle(), QStringLiteral("设置"));
         QVERIFY(w.form->windowFlags().testFlag(Qt::Tool));
-        QCOMPARE(w.form->size(), QSize(495, 548));
+        QCOMPARE(w.form->size(), QSize(495, 576));
         QCOMPARE(w.form->palette().color(QPalette::Window), QColor(Qt::white));
         QCOMPARE(w.field<QLabel>("NM")->text(), QStringLiteral("Normal"));
         QCOMPARE(w.listed(), (QStringList{QStringLiteral("Normal.tdm"), QStringLiteral("Reader.tdm")}));
         for (const char *name : {"pexbutton1", "pexbutton2", "pexbutton3", "pexbutton4", "pexbutton5",
-                                 "pexbutton6", "pexbutton7"}) {
+                                 "pexbutton6", "pexbutton7", "pexbutton8"}) {
             const auto *button = w.field<pexbutton>(name);
             QCOMPARE(button->BackColor(), quint32(33 + 112 * 256 + 228 * 65536));
             QCOMPARE(button->ForeColor(), quint32(0xFFFFFF));
@@ -96,17 +97,20 @@ private Q_SLOTS:
         checkLayout(w.form.get());
     }
 
-    // The proxy box and the reader's switches have rows of their own below the designed window:
-    // nothing designed moved for them.
+    // The proxy box, the reader's switches and the check of the followed series have rows of their
+    // own below the designed window: nothing designed moved for them.
     void proxyBoxInARowBelowTheDesign()
     {
         SettingsWindow w;
         const int designedHeight = 7380 / 15;
         const auto *label = w.field<QLabel>("Label10");
         QCOMPARE(label->text(), QStringLiteral("代理:"));
-        const QList<const QWidget *> added = {w.field<QLineEdit>("Proxy"), label, w.field<QLabel>("Label11"),
-                                              w.field<QSpinBox>("Connections"), w.field<QCheckBox>("ReaderPage"),
-                                              w.field<QCheckBox>("ScriptImg"), w.field<QCheckBox>("ChapterEnd")};
+        const QList<const QWidget *> added = {
+            w.field<QLineEdit>("Proxy"),      label,
+            w.field<QLabel>("Label11"),       w.field<QSpinBox>("Connections"),
+            w.field<QCheckBox>("ReaderPage"), w.field<QCheckBox>("ScriptImg"),
+            w.field<QCheckBox>("ChapterEnd"), w.field<QLabel>("Label12"),
+            w.field<pexbutton>("pexbutton8")};
         for (const QWidget *element : added) {
             QVERIFY2(element->y() >= designedHeight, qPrintable(element->objectName()));
             QVERIFY2(w.form->rect().contains(element->geometry()), qPrintable(element->objectName()));
@@ -115,6 +119,17 @@ private Q_SLOTS:
             if (!added.contains(element))
                 QVERIFY2(element->geometry().bottom() < designedHeight, qPrintable(element->objectName()));
         }
+    }
+
+    // "检查更新" only asks: the main window checks the followed series.
+    void checkOfTheFollowedSeriesIsForwarded()
+    {
+        SettingsWindow w;
+        QSignalSpy asked(w.form.get(), &Form3::checkFollowedClicked);
+        auto *check = w.field<pexbutton>("pexbutton8");
+        QCOMPARE(check->Caption(), QStringLiteral("检查更新"));
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(asked.size(), 1);
     }
 
     // Once typed (Enter or leaving the box), the proxy is in force for the next request, never half

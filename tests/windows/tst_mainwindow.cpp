@@ -11,6 +11,7 @@
 #include "scriptedmessagebox.h"
 #include "tasks/taskcore.h"
 #include "testfiles.h"
+#include "windowrig.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
@@ -25,54 +26,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-struct WindowRig
-{
-    QTemporaryDir appFolder;
-    Settings settings;
-    Mode mode;
-    RunFlags flags;
-    FakePageFetcher fetcher;
-    ScriptedMessageBox messages;
-    ScriptedInputBox input;
-    RecordingLauncher launcher;
-    FakeDownloader *downloader = nullptr;
-    QString clipboard;
-    int quits = 0;
-    std::unique_ptr<MainWindow> window;
-
-    WindowRig()
-    {
-        QDir(appFolder.path()).mkpath(QStringLiteral("Download"));
-        window = std::make_unique<MainWindow>(MainWindow::Services{
-            appFolder.path(), settings, mode, flags, fetcher, messages, input, launcher,
-            [this](TaskBoard &, StatusLine &) {
-                auto made = std::make_unique<FakeDownloader>();
-                downloader = made.get();
-                return made;
-            }});
-        window->clipboardText = [this] { return clipboard; };
-        window->quitProgram = [this] { ++quits; };
-    }
-
-    // The window's own buttons and the panel's (the other windows have buttons of the same names).
-    pexbutton &button(const QString &name) const
-    {
-        const bool inPanel = name == u"pexbutton1" || name == u"pexbutton2" || name == u"pexbutton5";
-        const QWidget *owner = inPanel ? static_cast<QWidget *>(&panel()) : window.get();
-        return *owner->findChild<pexbutton *>(name, Qt::FindDirectChildrenOnly);
-    }
-    void click(const QString &name) const { QTest::mouseClick(&button(name), Qt::LeftButton, {}, QPoint(5, 5)); }
-    void clickBar(qint16 index) const
-    {
-        QTest::mouseClick(window->taskList().Down(index), Qt::LeftButton, {}, QPoint(5, 5));
-    }
-    NewTaskPanel &panel() const { return window->newTaskPanel(); }
-};
-
-} // namespace
 
 class TestMainWindow final : public QObject
 {
