@@ -2,6 +2,7 @@
 // with the page size, and the step-by-step analysis (which searches the page again for every
 // image) on the same page for comparison; the reader's reading (markup read element by element)
 // on the big page beside the plain analysis.
+#include "benchtiming.h"
 #include "app/mode.h"
 #include "referencepageanalysis.h"
 #include "web/pageanalysis.h"
@@ -41,34 +42,6 @@ QString generatedPage(qsizetype bytes, int images)
     return page;
 }
 
-double threadCpuMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// Best wall time and best CPU time of this thread over the rounds. On a busy machine the wall
-// time also counts the time other processes had the core; the CPU time is the analysis alone.
-struct Timing
-{
-    double wallMs = 1e300;
-    double cpuMs = 1e300;
-};
-
-template <typename Run> Timing bestOf(int rounds, Run run)
-{
-    Timing best;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        const double cpuBefore = threadCpuMilliseconds();
-        timer.start();
-        run();
-        best.wallMs = std::min(best.wallMs, timer.nsecsElapsed() / 1e6);
-        best.cpuMs = std::min(best.cpuMs, threadCpuMilliseconds() - cpuBefore);
-    }
-    return best;
-}
 
 Timing analyseTiming(const QString &page, const Mode &mode, int rounds)
 {

@@ -1,6 +1,7 @@
 // Reading a series' index: a generated page of 2,000 chapters (about 1 MiB), newest first, with
 // the navigation, buttons, sidebar and comments a real one has; its reading beside the page
 // analysis (plain and reader) of the same bytes, and how the reading grows with the list.
+#include "benchtiming.h"
 #include "app/mode.h"
 #include "web/chapterindex.h"
 #include "web/pageanalysis.h"
@@ -53,34 +54,6 @@ QString generatedIndex(int chapters, qsizetype bytes)
     return head + rows + tail;
 }
 
-double threadCpuMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// Best wall and CPU time of this thread over the rounds (the wall time also counts other
-// processes on a busy machine; the CPU time is the work alone).
-struct Timing
-{
-    double wallMs = 1e300;
-    double cpuMs = 1e300;
-};
-
-template <typename Run> Timing bestOf(int rounds, Run run)
-{
-    Timing best;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        const double cpuBefore = threadCpuMilliseconds();
-        timer.start();
-        run();
-        best.wallMs = std::min(best.wallMs, timer.nsecsElapsed() / 1e6);
-        best.cpuMs = std::min(best.cpuMs, threadCpuMilliseconds() - cpuBefore);
-    }
-    return best;
-}
 
 } // namespace
 
