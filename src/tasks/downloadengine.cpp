@@ -225,9 +225,9 @@ void DownloadEngine::ask(qint32 image)
     auto &slot = m_run->jobs[image];
     if (!slot) {
         const QString page = m_run->imagePages.value(image);
-        const ImageJob::Spec spec{image, m_state.currentUrl, page.isEmpty() ? siteRoot(m_state.currentUrl) : page,
+        const ImageJob::Target target{image, m_state.currentUrl, page.isEmpty() ? siteRoot(m_state.currentUrl) : page,
                                   stem, extension};
-        slot = std::make_unique<ImageJob>(m_network, spec, this);
+        slot = std::make_unique<ImageJob>(m_network, target, this);
         ImageJob *job = slot.get();
         job->setMaxRetries(std::max<qint32>(1, m_settings.reset()));
         job->transfer().setIdleLimit(m_idleLimit);
@@ -258,7 +258,7 @@ void DownloadEngine::onJobProgress()
 
 void DownloadEngine::onTryFailed(ImageJob *job, const ImageTryFailure &failure)
 {
-    const qint32 image = job->spec().index;
+    const qint32 image = job->target().index;
     Host &host = m_run->hosts[hostOf(image)];
     --host.running;
     --m_run->running;
@@ -281,7 +281,7 @@ void DownloadEngine::onTryFailed(ImageJob *job, const ImageTryFailure &failure)
 
 void DownloadEngine::onJobEnded(ImageJob *job, const ImageOutcome &outcome)
 {
-    const qint32 image = job->spec().index;
+    const qint32 image = job->target().index;
     --m_run->hosts[hostOf(image)].running;
     --m_run->running;
     switch (outcome.kind) {
@@ -310,7 +310,7 @@ void DownloadEngine::onJobEnded(ImageJob *job, const ImageOutcome &outcome)
 // The job is over: it goes once its signal has returned.
 void DownloadEngine::releaseJob(ImageJob *job)
 {
-    const auto found = m_run->jobs.find(job->spec().index);
+    const auto found = m_run->jobs.find(job->target().index);
     if (found == m_run->jobs.end())
         return;
     found->second.release()->deleteLater();

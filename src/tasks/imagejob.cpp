@@ -25,8 +25,8 @@ QByteArray validatorOf(const Transfer &transfer)
 
 } // namespace
 
-ImageJob::ImageJob(QNetworkAccessManager &network, const Spec &spec, QObject *parent)
-    : QObject(parent), m_transfer(network), m_spec(spec)
+ImageJob::ImageJob(QNetworkAccessManager &network, const Target &target, QObject *parent)
+    : QObject(parent), m_transfer(network), m_target(target)
 {
     connect(&m_transfer, &Transfer::headArrived, this, &ImageJob::onHead);
     connect(&m_transfer, &Transfer::readyRead, this, &ImageJob::onReadyRead);
@@ -50,7 +50,7 @@ void ImageJob::abandon()
 
 QString ImageJob::finalPath() const
 {
-    return m_spec.stemPath + (m_spec.extension.isEmpty() ? m_pictureExtension : m_spec.extension);
+    return m_target.stemPath + (m_target.extension.isEmpty() ? m_pictureExtension : m_target.extension);
 }
 
 void ImageJob::request()
@@ -61,7 +61,7 @@ void ImageJob::request()
     m_tryRead = 0;
     m_tryLength = -1;
     m_askedFrom = m_resumable && m_file.isOpen() ? m_written : 0;
-    const Transfer::Request request{m_spec.address, m_spec.referer, m_askedFrom,
+    const Transfer::Request request{m_target.address, m_target.referer, m_askedFrom,
                                     m_askedFrom > 0 ? m_validator : QByteArray()};
     if (m_transfer.start(request))
         return;
@@ -169,7 +169,7 @@ void ImageJob::onRequestFailed()
 
 bool ImageJob::openPart()
 {
-    if (m_file.isOpen() ? m_file.restart() : m_file.open(m_spec.stemPath + m_spec.extension)) {
+    if (m_file.isOpen() ? m_file.restart() : m_file.open(m_target.stemPath + m_target.extension)) {
         m_written = 0;
         return true;
     }

@@ -23,7 +23,7 @@ class ImageJob final : public QObject
     Q_DISABLE_COPY_MOVE(ImageJob)
 
 public:
-    struct Spec
+    struct Target
     {
         qint32 index = 0;  // in the list, from 0
         QString address;
@@ -32,11 +32,11 @@ public:
         QString extension; // from the address's path when it names a picture; else the picture decides
     };
 
-    ImageJob(QNetworkAccessManager &network, const Spec &spec, QObject *parent = nullptr);
+    ImageJob(QNetworkAccessManager &network, const Target &target, QObject *parent = nullptr);
     // Drops the request and removes the part file.
     ~ImageJob() override;
 
-    const Spec &spec() const { return m_spec; }
+    const Target &target() const { return m_target; }
     // Asks for the image: from where the part file ends when the server takes ranges, else whole.
     void request();
     // Tries after the first that a failing image gets.
@@ -55,7 +55,7 @@ public:
     qint64 takeReceived() { return std::exchange(m_received, 0); }
     // Where a done image's part file goes.
     QString finalPath() const;
-    QString partPath() const { return ImageFile::partPath(m_spec.stemPath + m_spec.extension); }
+    QString partPath() const { return ImageFile::partPath(m_target.stemPath + m_target.extension); }
     Transfer &transfer() { return m_transfer; }
 
 Q_SIGNALS:
@@ -82,7 +82,7 @@ private:
     bool openPart();
 
     Transfer m_transfer;
-    Spec m_spec;
+    Target m_target;
     ImageFile m_file;
     bool m_requested = false;
     bool m_held = false;
