@@ -9,6 +9,7 @@
 #include "tasks/imagefile.h"
 #include "tasks/imagefilename.h"
 #include "tasks/imagejob.h"
+#include "tasks/pictureformat.h"
 #include "tasks/retrywait.h"
 #include "web/transfer.h"
 #include "web/webaddress.h"
@@ -29,6 +30,7 @@ struct DownloadEngine::Run
     QHash<qint32, qint64> notBefore; // a failed try's image asks again from then on
     std::map<qint32, std::unique_ptr<ImageJob>> jobs; // images asked for and not over
     QHash<QString, Host> hosts;
+    QStringList hostKeys; // each image's host and port, in list order
     int running = 0;        // jobs with a request out
     qint32 over = 0;        // images done or failed
     qint64 received = 0;    // bytes since the last speed figure
@@ -109,8 +111,10 @@ void DownloadEngine::start(qint16 task, const QString &listText, const QString &
     m_state.lastImage = qint32(m_state.imageUrls.size()) - 1;
     m_state.taskFolderName = QFileInfo(folderPath).fileName();
     m_run->report.images = qint32(m_state.imageUrls.size());
-    for (qint32 k = 0; k <= m_state.lastImage; ++k)
+    for (qint32 k = 0; k <= m_state.lastImage; ++k) {
         m_run->waiting.append(k);
+        m_run->hostKeys.append(hostKey(m_state.imageUrls.at(k)));
+    }
     // What an earlier run handed over gets its name before this one touches the folder.
     m_finisher.waitForDone();
     m_finisher.takeFailures();
@@ -147,9 +151,15 @@ int DownloadEngine::connectionLimit() const
     return std::clamp(m_options.connections.value_or(m_settings.connections()), 1, 8);
 }
 
+// Read once a run: the scheduler looks at every waiting image's host whenever a connection frees.
 QString DownloadEngine::hostOf(qint32 image) const
 {
-    const QUrl url(m_state.imageUrls.value(image));
+    return m_run->hostKeys.at(image);
+}
+
+QString DownloadEngine::hostKey(const QString &address)
+{
+    const QUrl url(address);
     return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
@@ -199,7 +209,7 @@ void DownloadEngine::ask(qint32 image)
     m_state.currentImage = image;
     m_state.currentUrl = m_state.imageUrls.value(image);
     const QString stem = QDir(m_run->folderPath).filePath(imageFileStem(image, m_state.lastImage + 1));
-    const QString extension = imageFileExtension(m_state.currentUrl);
+    const QString extension = pictureExtensionOfAddress(m_state.currentUrl);
     m_state.imageFilePath = stem + extension;
     // Only whole images carry their name, so one that is there needs nothing more.
     if (m_options.keepExisting) {

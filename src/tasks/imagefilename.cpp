@@ -12,14 +12,9 @@ QString imageFileStem(qint32 index, qint32 count)
     return QStringLiteral("%1").arg(index + 1, digits, 10, QLatin1Char('0'));
 }
 
-QString imageFileExtension(const QString &address)
-{
-    return pictureExtensionOfAddress(address);
-}
-
 QString imageFileName(qint32 index, qint32 count, const QString &address)
 {
-    return imageFileStem(index, count) + imageFileExtension(address);
+    return imageFileStem(index, count) + pictureExtensionOfAddress(address);
 }
 
 QStringList imageAddresses(const QString &listText)
@@ -45,7 +40,7 @@ QString existingImageFile(const QString &folder, qint32 index, qint32 count, con
 {
     const QDir dir(folder);
     const QString stem = imageFileStem(index, count);
-    const QString extension = imageFileExtension(address);
+    const QString extension = pictureExtensionOfAddress(address);
     if (!extension.isEmpty()) {
         const QString path = dir.filePath(stem + extension);
         return QFileInfo(path).isFile() ? path : QString();

@@ -8,12 +8,9 @@
 // the digits of `count`.
 QString imageFileStem(qint32 index, qint32 count);
 
-// The extension an image's file takes from its address: its path's (never its query's), when that
-// names a picture this program knows, as written; empty otherwise, and then the picture's own
-// first bytes give it. So a name is never longer than a number and a short extension.
-QString imageFileExtension(const QString &address);
-
-// The name image `index` of `count` is fetched under: its number and its address's extension.
+// The name image `index` of `count` is fetched under: its number and its address's extension, the
+// path's (never the query's) when it names a picture, else none and the picture's first bytes give
+// it; so a name is never longer than a number and a short extension.
 QString imageFileName(qint32 index, qint32 count, const QString &address);
 
 // The image addresses of a list text (each address followed by CR LF); a last address without its
