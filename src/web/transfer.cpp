@@ -240,7 +240,8 @@ std::optional<qint64> Transfer::contentLength() const
 
 QByteArray Transfer::read(qint64 size)
 {
-    if (!m_reply || !m_headArrived)
+    // A body given up at its idle limit is closed: what it held is gone with it.
+    if (!m_reply || !m_headArrived || !m_reply->isOpen())
         return {};
     return m_reply->read(size);
 }

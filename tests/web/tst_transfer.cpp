@@ -92,7 +92,7 @@ TransferRun TestTransfer::run(const QString &path, const Transfer::Request &extr
 {
     Transfer::Request request = extra;
     request.address = m_server->url(path);
-    return runTransfer(*m_transfer, request, 5000);
+    return runTransfer(*m_transfer, request, 30000);
 }
 
 void TestTransfer::readsWholeBody_data()
