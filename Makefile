@@ -3,8 +3,9 @@
 # clang, libclang-rt-14-dev: the fuzz build (libFuzzer); the program itself builds with g++.
 # lintian: checks the package (make deb); desktop-file-utils, appstream: validate the desktop entry and
 # its metadata; zsh: runs the zsh completion's test. Their tests are skipped where they are missing.
-# libqt6sql6-sqlite: the records of followed series.
-PACKAGES := qt6-base-dev qt6-qpa-plugins libicu-dev libzip-dev libssl3 ca-certificates cmake ninja-build g++ make \
+# libqt6sql6-sqlite: the records of followed series. qt6-webengine-dev: the Browser mode's browser helper
+# (Qt's embedded Chromium; the program builds and runs without it, only that mode then missing).
+PACKAGES := qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libicu-dev libzip-dev libssl3 ca-certificates cmake ninja-build g++ make \
             fonts-wqy-microhei fonts-wqy-zenhei xvfb xauth wget imagemagick clang libclang-rt-14-dev \
             lintian desktop-file-utils appstream zsh libqt6sql6-sqlite
 # Only for make bench: peers measured in the same run (nginx serves the images, aria2c and wget fetch

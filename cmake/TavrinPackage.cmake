@@ -27,6 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     # the fonts the windows ask for
     "fonts-wqy-microhei" "fonts-wqy-zenhei")
 list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# The Browser mode's browser (linked by the helper, and Chromium's own process): recommended, so the
+# program installs and its other modes work without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libqt6webenginecore6 (>= 6.4), libqt6webenginewidgets6 (>= 6.4), libqt6webenginecore6-bin (>= 6.4)")
 # Debian's own rules: stripped program, root-owned files, 0755 folders, control files as dpkg wants.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

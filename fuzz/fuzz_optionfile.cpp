@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList expected = {QStringLiteral("app"),
                                   QStringLiteral("app/Download"),
                                   QStringLiteral("app/Mode"),
+                                  QStringLiteral("app/Mode/Browser.tdm"),
                                   QStringLiteral("app/Mode/Comic.tdm"),
                                   QStringLiteral("app/Mode/My=Mode.tdm"),
                                   QStringLiteral("app/Mode/Normal.tdm"),

@@ -7,7 +7,10 @@
 #include "cli/clioptions.h"
 #include "cli/commandline.h"
 #include "tasks/downloadengine.h"
+#include "web/browserlogin.h"
+#include "web/browserpagefetcher.h"
 #include "web/httppagefetcher.h"
+#include "web/modepagefetcher.h"
 #include "web/networksetup.h"
 #include "windows/mainwindow.h"
 #include "windows/qtinputbox.h"
@@ -45,12 +48,16 @@ int runWindow(int argc, char *argv[])
     QtInputBox inputBox;
     QtShellLauncher launcher;
     NetworkSetup network;
-    HttpPageFetcher fetcher;
-    network.configure(fetcher.network());
+    HttpPageFetcher httpFetcher;
+    BrowserPageFetcher browserFetcher;
+    ModePageFetcher fetcher(mode, httpFetcher, browserFetcher);
+    network.configure(httpFetcher.network());
     LoadSettings(appFolder, settings, mode, messages);
     const QStringList warnings =
         startNetwork(network, settings, appFolder, {}, QProcessEnvironment::systemEnvironment());
+    startBrowser(browserFetcher, network, appFolder, QProcessEnvironment::systemEnvironment());
 
+    BrowserLogin login(network, appFolder, QProcessEnvironment::systemEnvironment());
     MainWindow window({appFolder, settings, mode, flags, fetcher, messages, inputBox, launcher,
                        [&](TaskBoard &board, StatusLine &status) {
                            auto engine =
@@ -58,6 +65,7 @@ int runWindow(int argc, char *argv[])
                            network.configure(engine->network());
                            return engine;
                        }});
+    window.setBrowserLogin(login);
     messages.setParent(&window);
     inputBox.setParent(&window);
     if (!warnings.isEmpty())

@@ -2,7 +2,7 @@
 # A new command is a word in _tavrin_commands and a _tavrin_options_<command> line; a new option is a
 # word in the lists of the commands it goes with and, when it takes a value, a pattern in _tavrin_value.
 
-_tavrin_commands='get analyse download chapters follow following unfollow update'
+_tavrin_commands='get analyse download chapters follow following unfollow update login'
 _tavrin_options_all='--app-folder --mode --proxy --no-proxy --cookies -h --help --version'
 _tavrin_options_get='-i --input-file --chapters --list-only --download --choose --cbz --continue --wait -j --connections'
 _tavrin_options_analyse='--first-address --json'

@@ -17,6 +17,7 @@ class Mode final : public QObject
     Q_PROPERTY(bool readerPage READ readerPage WRITE setReaderPage NOTIFY changed)
     Q_PROPERTY(bool scriptImg READ scriptImg WRITE setScriptImg NOTIFY changed)
     Q_PROPERTY(bool chapterEnd READ chapterEnd WRITE setChapterEnd NOTIFY changed)
+    Q_PROPERTY(bool browserPage READ browserPage WRITE setBrowserPage NOTIFY changed)
 
 public:
     explicit Mode(QObject *parent = nullptr) : QObject(parent) {}
@@ -49,6 +50,9 @@ public:
     // addresses or bringing no new image.
     bool chapterEnd() const { return m_chapterEnd; }
     void setChapterEnd(bool value) { assign(m_chapterEnd, value); }
+    // On: each page is loaded in the browser, its scripts run, and read as the browser shows it.
+    bool browserPage() const { return m_browserPage; }
+    void setBrowserPage(bool value) { assign(m_browserPage, value); }
 
 Q_SIGNALS:
     void changed();
@@ -71,4 +75,5 @@ private:
     bool m_readerPage = false;
     bool m_scriptImg = false;
     bool m_chapterEnd = false;
+    bool m_browserPage = false;
 };

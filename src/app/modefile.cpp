@@ -36,6 +36,7 @@ void clearReaderSwitches(Mode &mode)
     mode.setReaderPage(false);
     mode.setScriptImg(false);
     mode.setChapterEnd(false);
+    mode.setBrowserPage(false);
 }
 
 void applyModeLine(const QString &line, Mode &mode)
@@ -59,6 +60,8 @@ void applyModeLine(const QString &line, Mode &mode)
         mode.setScriptImg(readFlag(kv->value));
     else if (kv->key == QStringLiteral("ChapterEnd"))
         mode.setChapterEnd(readFlag(kv->value));
+    else if (kv->key == QStringLiteral("BrowserPage"))
+        mode.setBrowserPage(readFlag(kv->value));
 }
 
 // A switch is written only when on, so a mode that uses none of them is saved as it always was.
@@ -122,23 +125,42 @@ FileWriteResult SaveMode(const QString &appFolder, const QString &name, const Mo
     appendSwitch(lines, QStringLiteral("ReaderPage"), mode.readerPage());
     appendSwitch(lines, QStringLiteral("ScriptImg"), mode.scriptImg());
     appendSwitch(lines, QStringLiteral("ChapterEnd"), mode.chapterEnd());
+    appendSwitch(lines, QStringLiteral("BrowserPage"), mode.browserPage());
     return writeTextFileReporting(pathIgnoringCase(folder, name + ModeExtension), lines);
 }
 
-void WriteReaderMode(const QString &appFolder)
+namespace {
+
+// A preset is written only when no file of its name exists, so the user's edits stay.
+void writePresetMode(const QString &appFolder, const QString &name, const QStringList &switches)
 {
     const QString folder = modeFolder(appFolder);
-    if (!findIgnoringCase(folder, QStringLiteral("Reader") + ModeExtension).isEmpty())
+    if (!findIgnoringCase(folder, name + ModeExtension).isEmpty())
         return;
     QDir().mkpath(folder);
     // The preset lists, and also advertisement links and pictures, and the pictures that stand in
     // for a comic image until a script replaces them.
-    writeTextFile(pathIgnoringCase(folder, QStringLiteral("Reader") + ModeExtension),
-                  {QStringLiteral("BlockUrl=javascript,void,download,class=,src=,/ads/,//ads.,adserver,advert,"
-                                  "doubleclick,sponsor"),
-                   QStringLiteral("BlockImg=logo,bar,icons,shadow,avatars,gravatar,emoji,/ads/,//ads.,adserver,"
-                                  "advert,doubleclick,sponsor,banner,loading,spinner,placeholder,blank.,lazy.,"
-                                  "pixel.,grey.,transparent.,1x1."),
-                   QStringLiteral("SearchKW="), QStringLiteral("KWUsing=0"), QStringLiteral("DownMode=0"),
-                   QStringLiteral("ReaderPage=1"), QStringLiteral("ScriptImg=1"), QStringLiteral("ChapterEnd=1")});
+    writeTextFile(pathIgnoringCase(folder, name + ModeExtension),
+                  QStringList{QStringLiteral("BlockUrl=javascript,void,download,class=,src=,/ads/,//ads.,adserver,advert,"
+                                             "doubleclick,sponsor"),
+                              QStringLiteral("BlockImg=logo,bar,icons,shadow,avatars,gravatar,emoji,/ads/,//ads.,adserver,"
+                                             "advert,doubleclick,sponsor,banner,loading,spinner,placeholder,blank.,lazy.,"
+                                             "pixel.,grey.,transparent.,1x1."),
+                              QStringLiteral("SearchKW="), QStringLiteral("KWUsing=0"), QStringLiteral("DownMode=0")} +
+                      switches);
+}
+
+} // namespace
+
+void WriteReaderMode(const QString &appFolder)
+{
+    writePresetMode(appFolder, QStringLiteral("Reader"),
+                    {QStringLiteral("ReaderPage=1"), QStringLiteral("ScriptImg=1"), QStringLiteral("ChapterEnd=1")});
+}
+
+// The browser has run the page's scripts: what they named is in the document it shows.
+void WriteBrowserMode(const QString &appFolder)
+{
+    writePresetMode(appFolder, QStringLiteral("Browser"),
+                    {QStringLiteral("ReaderPage=1"), QStringLiteral("ChapterEnd=1"), QStringLiteral("BrowserPage=1")});
 }

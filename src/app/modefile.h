@@ -18,6 +18,8 @@ void WriteDefaultMode(const QString &appFolder, Mode &mode);
 // Writes the preset mode file Reader.tdm (every reader switch on) when there is none; the active
 // mode stays as it is.
 void WriteReaderMode(const QString &appFolder);
+// The same for Browser.tdm: the reader's page and chapter switches, and pages read in the browser.
+void WriteBrowserMode(const QString &appFolder);
 
 // Writes the fields of `mode` as the mode file `name`, flags as "True"/"False"; a reader switch
 // only when it is on. An earlier file of that name (found without regard to case) is replaced, or

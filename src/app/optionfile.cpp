@@ -70,6 +70,7 @@ void LoadSettings(const QString &appFolder, Settings &settings, Mode &mode, Mess
 {
     QDir().mkpath(downloadFolder(appFolder));
     WriteReaderMode(appFolder);
+    WriteBrowserMode(appFolder);
     const bool firstStart = !QFileInfo::exists(optionFilePath(appFolder));
     if (firstStart)
         WriteDefaultOptions(appFolder, mode);

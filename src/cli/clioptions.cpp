@@ -12,7 +12,8 @@ namespace {
 const QStringList subcommands{QStringLiteral("get"),      QStringLiteral("analyse"),
                               QStringLiteral("download"), QStringLiteral("chapters"),
                               QStringLiteral("follow"),   QStringLiteral("following"),
-                              QStringLiteral("unfollow"), QStringLiteral("update")};
+                              QStringLiteral("unfollow"), QStringLiteral("update"),
+                              QStringLiteral("login")};
 
 CliOptions::Command commandNamed(const QString &name)
 {
@@ -25,6 +26,7 @@ CliOptions::Command commandNamed(const QString &name)
         {QStringLiteral("following"), CliOptions::Command::Following},
         {QStringLiteral("unfollow"), CliOptions::Command::Unfollow},
         {QStringLiteral("update"), CliOptions::Command::Update},
+        {QStringLiteral("login"), CliOptions::Command::Login},
     };
     return commands.value(name);
 }
@@ -238,6 +240,8 @@ bool Reader::takePositional(const QString &argument)
     case CliOptions::Command::Follow:
     case CliOptions::Command::Unfollow:
         return takeOne(options.series, argument);
+    case CliOptions::Command::Login:
+        return takeOne(options.loginAddress, argument);
     default:
         return false;
     }
@@ -256,8 +260,8 @@ void Reader::check()
 {
     const CliOptions &o = m_parse.options;
     if (!m_sawCommand) {
-        fail(QStringLiteral("no command given (get, analyse, download, chapters, follow, following, unfollow "
-                            "or update)"));
+        fail(QStringLiteral("no command given (get, analyse, download, chapters, follow, following, unfollow, "
+                            "update or login)"));
         return;
     }
     using Command = CliOptions::Command;
@@ -274,6 +278,8 @@ void Reader::check()
         fail(QStringLiteral("analyse needs a FILE or URL"));
     if (download && o.folder.isEmpty())
         fail(QStringLiteral("download needs a FOLDER"));
+    if (o.command == Command::Login && o.loginAddress.isEmpty())
+        fail(QStringLiteral("login needs the URL to open"));
     checkSeriesOptions();
     if (!get && !o.inputFile.isEmpty())
         fail(QStringLiteral("-i goes with get"));
@@ -368,6 +374,10 @@ QString cliHelpText()
         "  unfollow URL|NAME      follow a series no more, given by its address or its name\n"
         "  update                 read every followed series' page once and fetch its chapters not\n"
         "                         yet fetched whole, each in Download/<series>/<chapter>/\n"
+        "  login URL              open the browser's window on URL, to log in to a site or pass\n"
+        "                         its check as in any browser; once the window is closed, its\n"
+        "                         cookies go with every later request, in every mode (needs a\n"
+        "                         display and the browser helper)\n"
         "\n"
         "Options for get:\n"
         "  -i, --input-file FILE  more chapter addresses, one a line; blank lines and lines\n"
@@ -409,7 +419,9 @@ QString cliHelpText()
         "      --app-folder DIR   the folder of Option.ini, Mode/, Download/ and Series.db (the\n"
         "                         records of followed series); also the environment variable\n"
         "                         TAVRIN_APP_FOLDER\n"
-        "      --mode NAME        use the mode NAME for this run only; nothing is saved\n"
+        "      --mode NAME        use the mode NAME for this run only; nothing is saved. The mode\n"
+        "                         Browser loads each page in the browser helper, off screen, and\n"
+        "                         reads it once its scripts have run\n"
         "      --proxy URL        send every request through this proxy: http://, socks5:// (host\n"
         "                         names resolved here) or socks5h:// (resolved by the proxy),\n"
         "                         HOST:PORT, with USER:PASSWORD@ before the host if it needs them\n"
@@ -420,8 +432,9 @@ QString cliHelpText()
         "      --version          show the version\n"
         "\n"
         "Pages and images are requested as a common browser does; the environment variable\n"
-        "TAVRIN_USER_AGENT replaces its User-Agent. An image that fails on the way (no answer,\n"
-        "a broken body, HTTP 408, 429 or 5xx) is tried again after a growing wait, as many times\n"
+        "TAVRIN_USER_AGENT replaces its User-Agent; TAVRIN_BROWSER names the browser helper\n"
+        "(tavrin-browser) to use. An image that fails on the way (no answer, a broken body,\n"
+        "HTTP 408, 429 or 5xx) is tried again after a growing wait, as many times\n"
         "as Option.ini gives a page (at least once), from where it broke off when the server\n"
         "allows. A web page where an image should be counts as a failed image.\n"
         "\n"
@@ -449,6 +462,8 @@ QString cliHelpText()
         "  tavrin get --chapters 1-5,8 --cbz http://manhua.example/comic/1/\n"
         "  tavrin follow http://manhua.example/comic/1/\n"
         "  tavrin update --download --wait 2\n"
+        "  tavrin login https://manhua.example/login\n"
+        "  tavrin get --mode Browser https://manhua.example/comic/1/1.html\n"
         "  tavrin get --proxy socks5h://127.0.0.1:1080 --cookies cookies.txt \\\n"
         "             http://manhua.example/comic/1/1.html\n");
 }

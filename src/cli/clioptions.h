@@ -19,6 +19,7 @@ struct CliOptions
         Following, // list the followed series
         Unfollow,  // follow a series no more
         Update,    // fetch what is new in every followed series
+        Login,     // open the browser's login window
         Help,
         Version,
     };
@@ -37,6 +38,7 @@ struct CliOptions
     QString appFolder;
     QString modeName;             // this mode for this run only
     QString page;                 // analyse: a file or an address
+    QString loginAddress;         // login: where the browser's window opens
     QString firstAddress;         // analyse: where the walk would have started
     bool json = false;            // analyse, chapters: one JSON object instead of lines
     QString folder;               // download: a folder holding a list file

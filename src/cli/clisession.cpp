@@ -2,6 +2,9 @@
 
 #include "tasks/imagedownloader.h"
 #include "tasks/taskcore.h"
+#include "web/networkoptions.h"
+
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -23,7 +26,8 @@ CliSession::CliSession(const CliOptions &options, const QString &appFolder, cons
       core(std::make_unique<TaskCore>(TaskCore::Services{appFolder, fetcher, board, terminal, input, messages,
                                                          launcher, lock, *downloader, settings, mode, flags}))
 {
-    network.configure(fetcher.network());
+    network.configure(httpFetcher.network());
+    startBrowser(browserFetcher, network, appFolder, QProcessEnvironment::systemEnvironment());
 }
 
 CliSession::~CliSession()

@@ -11,7 +11,9 @@
 #include "tasks/downloadoptions.h"
 #include "tasks/guardedtaskboard.h"
 #include "tasks/windowlock.h"
+#include "web/browserpagefetcher.h"
 #include "web/httppagefetcher.h"
+#include "web/modepagefetcher.h"
 #include "web/networksetup.h"
 
 #include <functional>
@@ -61,9 +63,11 @@ struct CliSession
     NoLauncher launcher;
     NoWindowLock lock;
     NetworkSetup network;
-    HttpPageFetcher fetcher;
     Settings settings;
     Mode mode;
+    HttpPageFetcher httpFetcher;
+    BrowserPageFetcher browserFetcher;
+    ModePageFetcher fetcher{mode, httpFetcher, browserFetcher}; // the active mode's
     RunFlags flags;
     DownloadOptions downloadOptions; // --continue, --wait
     std::unique_ptr<ImageDownloader> downloader;

@@ -38,6 +38,8 @@ int runSubcommand(CliSession &session)
         return runFollowing(session);
     case CliOptions::Command::Unfollow:
         return runUnfollow(session);
+    case CliOptions::Command::Login:
+        return runLogin(session);
     case CliOptions::Command::Update:
         return runUpdate(session);
     default:

@@ -11,3 +11,4 @@ int runFollow(CliSession &session);
 int runFollowing(CliSession &session);
 int runUnfollow(CliSession &session);
 int runUpdate(CliSession &session);
+int runLogin(CliSession &session);

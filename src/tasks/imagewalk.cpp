@@ -52,6 +52,12 @@ ImageWalk::Outcome ImageWalk::BuildImageList(const QString &address, qint16 inde
 ImageWalk::Outcome ImageWalk::BuildImageList(const QString &address, qint16 index, QString &result,
                                              QStringList &imagePages)
 {
+    // However the walk ends, what its fetcher started for it (the browser) may end with it.
+    struct WalkEnd
+    {
+        PageFetcher &fetcher;
+        ~WalkEnd() { fetcher.walkEnded(); }
+    } walkEnd{m_fetcher};
     try {
         return walk(address, index, result, imagePages);
     } catch (const MissingTaskError &) {
@@ -150,6 +156,12 @@ bool ImageWalk::fetchWithRetries(const QString &address, const QString &referer,
         page = m_fetcher.FetchPageAndAddress(address, referer);
         if (!isBlankPage(page.text))
             return true;
+        if (page.failure == FetchFailure::BrowserUnavailable) {
+            // No retry can mend a browser that cannot start here; the other modes still work.
+            m_board.ChangeState(index, QStringLiteral("浏览器模式不可用"));
+            m_statusLine.setText(QStringLiteral("浏览器模式不可用：没有找到可用的浏览器组件（Qt WebEngine），请换用其他模式"));
+            return false;
+        }
         ++failures;
         if (failures >= std::max<qint32>(1, m_settings.reset())) {
             m_board.ChangeState(index, QStringLiteral("下载失败......"));

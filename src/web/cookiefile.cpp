@@ -94,3 +94,27 @@ CookieFileRead readCookieFile(const QString &path, const QDateTime &now)
         return {{}, file.errorString()};
     return {readCookies(bytes, now), {}};
 }
+
+QByteArray writeCookies(const QList<QNetworkCookie> &cookies, const QDateTime &now)
+{
+    QByteArray text = "# Netscape HTTP Cookie File\n";
+    for (const QNetworkCookie &cookie : cookies) {
+        const QByteArray fields = cookie.name() + cookie.value();
+        if (cookie.name().isEmpty() || fields.contains('\t') || fields.contains('\n') || fields.contains('\r'))
+            continue;
+        if (!cookie.isSessionCookie() && cookie.expirationDate() <= now)
+            continue;
+        const QByteArray domain = cookie.domain().toUtf8();
+        if (domain.isEmpty() || domain == ".")
+            continue;
+        const bool subdomains = domain.startsWith('.');
+        const QByteArray path = cookie.path().isEmpty() ? QByteArray("/") : cookie.path().toUtf8();
+        const qint64 expiry = cookie.isSessionCookie() ? 0 : cookie.expirationDate().toSecsSinceEpoch();
+        if (cookie.isHttpOnly())
+            text += httpOnlyPrefix.toByteArray();
+        text += domain + '\t' + (subdomains ? "TRUE" : "FALSE") + '\t' + path + '\t' +
+                (cookie.isSecure() ? "TRUE" : "FALSE") + '\t' + QByteArray::number(expiry) + '\t' +
+                cookie.name() + '\t' + cookie.value() + '\n';
+    }
+    return text;
+}

@@ -27,3 +27,8 @@ struct CookieFileRead
 };
 
 CookieFileRead readCookieFile(const QString &path, const QDateTime &now);
+
+// The cookies as a Netscape cookies.txt that readCookies reads back: expired ones left out, and any
+// whose name or value holds a tab or a line break (it would break its line). A domain cookie (one
+// with a leading ".") goes to subdomains too; a host's own does not.
+QByteArray writeCookies(const QList<QNetworkCookie> &cookies, const QDateTime &now);

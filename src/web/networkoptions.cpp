@@ -1,6 +1,8 @@
 #include "web/networkoptions.h"
 
 #include "app/settings.h"
+#include "web/browserhelper.h"
+#include "web/browserpagefetcher.h"
 #include "web/cookiefile.h"
 #include "web/networksetup.h"
 #include "web/proxyrules.h"
@@ -65,5 +67,17 @@ QStringList startNetwork(NetworkSetup &network, const Settings &settings, const 
                                 ? QDir(appFolder).filePath(settings.cookiesFile())
                                 : overrides.cookiesFile;
     warnings += loadCookies(network, cookies);
+    // What was done in the browser (a login, a passed check) goes with every mode's requests.
+    if (QFileInfo::exists(browserCookiesFile(appFolder)))
+        warnings += loadCookies(network, browserCookiesFile(appFolder));
     return warnings;
+}
+
+void startBrowser(BrowserPageFetcher &browser, NetworkSetup &network, const QString &appFolder,
+                  const QProcessEnvironment &environment)
+{
+    browser.setHelper(browserHelperPath(environment));
+    browser.setProfileFolder(browserProfileFolder(appFolder));
+    browser.setEnvironment(environment);
+    QObject::connect(&browser, &BrowserPageFetcher::cookiesSeen, &network, &NetworkSetup::addCookies);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class BrowserPageFetcher;
 class NetworkSetup;
 class QProcessEnvironment;
 class Settings;
@@ -27,3 +28,8 @@ std::optional<QString> applyProxyText(Settings &settings, const QString &text, c
 
 QStringList startNetwork(NetworkSetup &network, const Settings &settings, const QString &appFolder,
                          const NetworkOverrides &overrides, const QProcessEnvironment &environment);
+
+// The browser fetcher's helper and profile in the app folder, its cookies going to the network's
+// jar as it sees them. The cookies it held when it last ended are read by startNetwork.
+void startBrowser(BrowserPageFetcher &browser, NetworkSetup &network, const QString &appFolder,
+                  const QProcessEnvironment &environment);

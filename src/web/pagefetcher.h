@@ -2,11 +2,19 @@
 
 #include <QString>
 
+// Why a fetch gave no page when no retry can mend it.
+enum class FetchFailure
+{
+    None,
+    BrowserUnavailable, // the mode reads pages in the browser, and the browser cannot start here
+};
+
 // A fetched page and the address it was found at, after any redirects.
 struct FetchedPage
 {
     QString text;
     QString address;
+    FetchFailure failure = FetchFailure::None;
 };
 
 // Fetches one page as text: the body decoded by the charset the page declares, empty text when
@@ -29,4 +37,6 @@ public:
     {
         return {FetchPage(address, referer), address};
     }
+    // The walk that fetched its pages here has ended: whatever the fetcher started for it may end.
+    virtual void walkEnded() {}
 };

@@ -248,6 +248,14 @@ void Form3::buildFollowedRow()
         makeBlueButton(this, QStringLiteral("pexbutton8"), QStringLiteral("检查更新"), windowFont());
     check->setTwipsGeometry(2160, 8190, 1335, 375);
     connect(check, &pexbutton::Click, this, &Form3::checkFollowedClicked);
+
+    // The browser's switch and its login sit in the room left on this row.
+    m_browserPage = named(place(new QCheckBox(QStringLiteral("浏览器页面"), this), 3660, 8280, 1815, 255),
+                          QStringLiteral("BrowserPage"));
+    auto *login =
+        makeBlueButton(this, QStringLiteral("pexbutton9"), QStringLiteral("浏览器登录"), windowFont());
+    login->setTwipsGeometry(5580, 8190, 1695, 375);
+    connect(login, &pexbutton::Click, this, &Form3::browserLoginClicked);
 }
 
 void Form3::bindFields()
@@ -272,6 +280,7 @@ void Form3::bindFields()
     connect(m_readerPage, &QCheckBox::toggled, &m_mode, &Mode::setReaderPage);
     connect(m_scriptImg, &QCheckBox::toggled, &m_mode, &Mode::setScriptImg);
     connect(m_chapterEnd, &QCheckBox::toggled, &m_mode, &Mode::setChapterEnd);
+    connect(m_browserPage, &QCheckBox::toggled, &m_mode, &Mode::setBrowserPage);
 }
 
 bool Form3::applyProxyBox()
@@ -303,6 +312,7 @@ void Form3::showMode()
     m_readerPage->setChecked(m_mode.readerPage());
     m_scriptImg->setChecked(m_mode.scriptImg());
     m_chapterEnd->setChecked(m_mode.chapterEnd());
+    m_browserPage->setChecked(m_mode.browserPage());
     m_nm->setText(m_mode.name().isEmpty() ? QStringLiteral("Label9") : m_mode.name());
 }
 

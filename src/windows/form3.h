@@ -34,6 +34,8 @@ public:
 Q_SIGNALS:
     // "检查更新" of the followed series: the main window checks them.
     void checkFollowedClicked();
+    // "浏览器登录": the main window asks where and opens the browser.
+    void browserLoginClicked();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,6 +61,7 @@ private:
     QCheckBox *m_readerPage = nullptr;
     QCheckBox *m_scriptImg = nullptr;
     QCheckBox *m_chapterEnd = nullptr;
+    QCheckBox *m_browserPage = nullptr;
     QLineEdit *m_bi = nullptr;
     QLineEdit *m_bu = nullptr;
     QLineEdit *m_skw = nullptr;

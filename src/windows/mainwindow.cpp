@@ -11,6 +11,7 @@
 #include "tasks/taskcore.h"
 #include "windows/backgrounds.h"
 #include "windows/form2.h"
+#include "windows/browserloginprompt.h"
 #include "windows/form3.h"
 #include "windows/form4.h"
 #include "windows/inputlock.h"
@@ -207,6 +208,12 @@ void MainWindow::addChosenChapters()
     m_label2->setText(QStringLiteral("已添加 %1 个章节").arg(added));
     if (!problem)
         tellRecordsProblem(problem);
+}
+
+void MainWindow::setBrowserLogin(BrowserLogin &login)
+{
+    m_loginPrompt = std::make_unique<BrowserLoginPrompt>(login, *m_form3Input, *m_label2);
+    connect(m_form3.get(), &Form3::browserLoginClicked, m_loginPrompt.get(), &BrowserLoginPrompt::ask);
 }
 
 void MainWindow::checkFollowedSeries()

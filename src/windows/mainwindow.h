@@ -18,6 +18,8 @@ class InputLock;
 class MessageBox;
 class Mode;
 class NewTaskPanel;
+class BrowserLogin;
+class BrowserLoginPrompt;
 class PageFetcher;
 class QCheckBox;
 class QLabel;
@@ -74,6 +76,9 @@ public:
     std::function<QString()> clipboardText;
     // Runs on Yes to the exit question (the application quits unless a test says otherwise).
     std::function<void()> quitProgram;
+
+    // The settings window's "浏览器登录" opens the browser through `login`.
+    void setBrowserLogin(BrowserLogin &login);
 
     // The buttons' work, callable as the buttons call it.
     void openNewTaskPanel();
@@ -135,5 +140,6 @@ private:
     std::unique_ptr<Form4> m_form4;
     std::unique_ptr<SeriesWindow> m_seriesWindow;
     std::unique_ptr<FollowedSeriesCheck> m_check;
+    std::unique_ptr<BrowserLoginPrompt> m_loginPrompt;
     bool m_exiting = false;
 };

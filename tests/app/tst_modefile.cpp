@@ -67,14 +67,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("readerPage");
         QTest::addColumn<bool>("scriptImg");
         QTest::addColumn<bool>("chapterEnd");
-        QTest::newRow("all on") << QByteArray("ReaderPage=1\r\nScriptImg=True\r\nChapterEnd=-1\r\n") << true << true
-                                << true;
-        QTest::newRow("one on") << QByteArray("BlockImg=x\r\nScriptImg=1\r\n") << false << true << false;
-        QTest::newRow("off") << QByteArray("ReaderPage=0\r\nScriptImg=true\r\nChapterEnd=False\r\n") << false
-                             << false << false;
-        QTest::newRow("absent") << QByteArray("BlockUrl=a\r\nDownMode=True\r\n") << false << false << false;
-        QTest::newRow("lower-case keys") << QByteArray("readerpage=1\r\nchapterend=1\r\n") << false << false
-                                         << false;
+        QTest::addColumn<bool>("browserPage");
+        QTest::newRow("all on") << QByteArray("ReaderPage=1\r\nScriptImg=True\r\nChapterEnd=-1\r\nBrowserPage=1\r\n")
+                                << true << true << true << true;
+        QTest::newRow("one on") << QByteArray("BlockImg=x\r\nScriptImg=1\r\n") << false << true << false << false;
+        QTest::newRow("browser alone") << QByteArray("BrowserPage=True\r\n") << false << false << false << true;
+        QTest::newRow("off") << QByteArray("ReaderPage=0\r\nScriptImg=true\r\nChapterEnd=False\r\nBrowserPage=0\r\n")
+                             << false << false << false << false;
+        QTest::newRow("absent") << QByteArray("BlockUrl=a\r\nDownMode=True\r\n") << false << false << false << false;
+        QTest::newRow("lower-case keys") << QByteArray("readerpage=1\r\nchapterend=1\r\nbrowserpage=1\r\n") << false
+                                         << false << false << false;
     }
     void readerSwitches()
     {
@@ -82,16 +84,19 @@ private Q_SLOTS:
         QFETCH(bool, readerPage);
         QFETCH(bool, scriptImg);
         QFETCH(bool, chapterEnd);
+        QFETCH(bool, browserPage);
         QTemporaryDir dir;
         writeMode(dir, QStringLiteral("M"), bytes);
         Mode mode;
         mode.setReaderPage(true);
         mode.setScriptImg(true);
         mode.setChapterEnd(true);
+        mode.setBrowserPage(true);
         QVERIFY(LoadMode(dir.path(), QStringLiteral("M"), mode));
         QCOMPARE(mode.readerPage(), readerPage);
         QCOMPARE(mode.scriptImg(), scriptImg);
         QCOMPARE(mode.chapterEnd(), chapterEnd);
+        QCOMPARE(mode.browserPage(), browserPage);
     }
 
     void missingFileChangesNothing()
@@ -251,6 +256,25 @@ private Q_SLOTS:
         QTest::newRow("none") << false << false << QByteArray("KWUsing=False\r\nDownMode=True\r\n");
         QTest::newRow("two") << true << true
                              << QByteArray("KWUsing=False\r\nDownMode=True\r\nReaderPage=True\r\nChapterEnd=True\r\n");
+    }
+
+    // The Browser preset: the reader's page and chapter switches and the browser's, written once;
+    // a Browser mode of the user's is never replaced.
+    void browserPreset()
+    {
+        QTemporaryDir dir;
+        WriteBrowserMode(dir.path());
+        Mode mode;
+        QVERIFY(LoadMode(dir.path(), QStringLiteral("Browser"), mode));
+        QVERIFY(mode.browserPage() && mode.readerPage() && mode.chapterEnd());
+        QVERIFY(!mode.scriptImg() && !mode.downMode());
+        QVERIFY(SaveMode(dir.path(), QStringLiteral("Copy"), mode));
+        QVERIFY(readBytes(dir.filePath(QStringLiteral("Mode/Copy.tdm")))
+                    .endsWith("ReaderPage=True\r\nChapterEnd=True\r\nBrowserPage=True\r\n"));
+
+        writeMode(dir, QStringLiteral("Browser"), "DownMode=True\r\n");
+        WriteBrowserMode(dir.path());
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("Mode/Browser.tdm"))), QByteArray("DownMode=True\r\n"));
     }
     void saveWritesSwitchesOnlyWhenOn()
     {

@@ -108,6 +108,7 @@ private Q_SLOTS:
         QCOMPARE(s.mode.name(), active);
         QCOMPARE(s.mode.readerPage(), active == QStringLiteral("Reader"));
         QVERIFY(readBytes(s.path(QStringLiteral("Mode/Reader.tdm"))).endsWith("ReaderPage=1\r\nScriptImg=1\r\nChapterEnd=1\r\n"));
+        QVERIFY(readBytes(s.path(QStringLiteral("Mode/Browser.tdm"))).endsWith("ReaderPage=1\r\nChapterEnd=1\r\nBrowserPage=1\r\n"));
         if (!normal.isEmpty())
             QCOMPARE(readBytes(s.path(QStringLiteral("Mode/Normal.tdm"))), normal);
 
@@ -267,8 +268,9 @@ private Q_SLOTS:
         QVERIFY(s.messages.shown.isEmpty());
         QCOMPARE(s.mode.name(), QStringLiteral("before"));
         QCOMPARE(s.settings.reset(), qint16(9));
-        // The preset mode is not written; only the Reader mode every start makes sure of.
-        QCOMPARE(QDir(s.path(QStringLiteral("Mode"))).entryList(QDir::Files), QStringList{QStringLiteral("Reader.tdm")});
+        // The preset mode is not written; only the Reader and Browser modes every start makes sure of.
+        QCOMPARE(QDir(s.path(QStringLiteral("Mode"))).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("Browser.tdm"), QStringLiteral("Reader.tdm")}));
     }
 
     void unreadableFileLoadsNothing()

@@ -18,7 +18,7 @@ private Q_SLOTS:
             QStringLiteral("--list-only, --download and --choose go with get, follow and update");
         QTest::newRow("nothing")
             << QStringList{}
-            << "no command given (get, analyse, download, chapters, follow, following, unfollow or update)";
+            << "no command given (get, analyse, download, chapters, follow, following, unfollow, update or login)";
         QTest::newRow("unknown option") << QStringList{"get", "--fast", "http://a/"} << "unknown option: --fast";
         QTest::newRow("unknown command") << QStringList{"fetch", "http://a/"} << "unexpected argument: fetch";
         QTest::newRow("get without address") << QStringList{"get"} << "get needs a chapter address or -i FILE";

@@ -76,7 +76,7 @@ int chapterRequests(const LoopbackServer &server, int n, const QString &series =
 }
 
 // What the program makes on every start in an app folder that has none of it.
-const QStringList startFiles{"Mode/Normal.tdm", "Mode/Reader.tdm", "Option.ini"};
+const QStringList startFiles{"Mode/Browser.tdm", "Mode/Normal.tdm", "Mode/Reader.tdm", "Option.ini"};
 
 // Every file under the folder, relative to it, sorted.
 QStringList filesUnder(const QString &folder)

@@ -47,7 +47,7 @@ touch "$scratch/home/Mode/Normal.tdm" "$scratch/home/Mode/Reader.TDM" "$scratch/
 cd "$scratch/cwd" || exit 1
 export TAVRIN_APP_FOLDER=$scratch/home HOME=$scratch/nohome
 
-expect 'tavrin ' 'analyse chapters download follow following get unfollow update'
+expect 'tavrin ' 'analyse chapters download follow following get login unfollow update'
 expect 'tavrin g' 'get'
 expect 'tavrin fo' 'follow following'
 expect 'tavrin --v' '--version'

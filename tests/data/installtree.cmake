@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Installs the build as the package does (prefix /usr) into a scratch folder and checks the tree: each
 # file an installed program needs, where Debian and the desktops look for it, nothing else; the names
 # the files give each other; the version the program prints.
-# cmake -DBUILD_DIR=... -DWORK_DIR=... -DVERSION=... -P installtree.cmake
+# cmake -DBUILD_DIR=... -DWORK_DIR=... -DVERSION=... [-DBROWSER=1] -P installtree.cmake
 set(root ${WORK_DIR}/root)
 file(REMOVE_RECURSE ${root})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${root} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
@@ -22,6 +22,10 @@ set(expected
     usr/share/zsh/vendor-completions/_tavrin
     usr/share/doc/tavrin/copyright
     usr/share/doc/tavrin/changelog.gz)
+# The browser helper, where Qt WebEngine was there to build it.
+if(BROWSER)
+    list(APPEND expected usr/libexec/tavrin/tavrin-browser)
+endif()
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
 set(missing ${expected})
 list(REMOVE_ITEM missing ${installed})

@@ -9,7 +9,12 @@ if(NOT objdump OR NOT dpkg OR NOT ldd)
     return()
 endif()
 include(${CONFIG})
-string(REGEX REPLACE " *\\([^)]*\\)" "" depends "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+set(declared "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+# -DWITH_RECOMMENDS=1: a program the package's Recommends may provide for (the browser helper).
+if(WITH_RECOMMENDS)
+    string(APPEND declared ", ${CPACK_DEBIAN_PACKAGE_RECOMMENDS}")
+endif()
+string(REGEX REPLACE " *\\([^)]*\\)" "" depends "${declared}")
 string(REPLACE ", " ";" depends "${depends}")
 
 execute_process(COMMAND ${objdump} -p ${PROGRAM} OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)

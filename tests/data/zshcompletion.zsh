@@ -51,7 +51,7 @@ expect() {
   fi
 }
 
-expect 'tavrin ' 'analyse chapters download follow following get unfollow update'
+expect 'tavrin ' 'analyse chapters download follow following get login unfollow update'
 expect 'tavrin --li' ''
 expect 'tavrin get --li' '--list-only'
 expect 'tavrin get --c' '--cbz --chapters --choose --connections --continue --cookies'

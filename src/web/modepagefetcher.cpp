@@ -1,0 +1,8 @@
+#include "web/modepagefetcher.h"
+
+#include "app/mode.h"
+
+PageFetcher &ModePageFetcher::current() const
+{
+    return m_mode.browserPage() ? m_browser : m_plain;
+}

@@ -1,0 +1,202 @@
+#include "app/modefile.h"
+#include "browsersites.h"
+#include "fixturesite.h"
+#include "testfiles.h"
+#include "walkparts.h"
+#include "web/browserhelper.h"
+#include "web/browserpagefetcher.h"
+#include "web/httppagefetcher.h"
+#include "web/networkoptions.h"
+#include "web/networksetup.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Made first and removed last: the browser writes its profile there until it has ended.
+struct AppFolder
+{
+    QTemporaryDir app;
+};
+
+struct BrowserWalk : AppFolder, WalkParts<BrowserPageFetcher>
+{
+    BrowserWalk()
+    {
+        fetcher.setHelper(QStringLiteral(TAVRIN_BROWSER_HELPER));
+        fetcher.setProfileFolder(browserProfileFolder(app.path()));
+        WriteBrowserMode(app.path());
+        if (!LoadMode(app.path(), QStringLiteral("Browser"), mode))
+            qFatal("no Browser mode");
+        settings.setReset(1);
+    }
+
+    qint16 index = -1;
+
+    ImageWalk::Outcome walkFrom(const QString &address, QString &result)
+    {
+        index = board.addTask(QStringLiteral("chapter"), address);
+        return walk.BuildImageList(address, index, result);
+    }
+};
+
+// The process and every process it started, found through their parents.
+QSet<qint64> processTree(qint64 root)
+{
+    QHash<qint64, QList<qint64>> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children[fields.at(1).toLongLong()].append(pid);
+    }
+    QSet<qint64> tree{root};
+    QList<qint64> pending{root};
+    while (!pending.isEmpty()) {
+        for (qint64 child : children.value(pending.takeFirst())) {
+            tree.insert(child);
+            pending.append(child);
+        }
+    }
+    return tree;
+}
+
+bool anyAlive(const QSet<qint64> &processes)
+{
+    for (qint64 pid : processes) {
+        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+        // A zombie has ended; only its parent's wait is missing.
+        if (!stat.isEmpty() && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestBrowserFetcher final : public QObject
+{
+    Q_OBJECT
+
+private:
+    LoopbackServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(serveFixtureSite(m_server, QStringLiteral("browser-button")));
+        serveCheckedChapter(m_server);
+        servePictures(m_server);
+        m_server.setResponse(QStringLiteral("/forever.html"), LoopbackResponse::stall());
+        m_server.setResponse(QStringLiteral("/busy.html"),
+                             LoopbackResponse::page("<html><body><img src=\"/bimg/h1.png\"><script>"
+                                                    "setInterval(function () { fetch('/ping?' + Date.now()); }, 100);"
+                                                    "</script></body></html>"));
+        m_server.setResponse(QStringLiteral("/ping"), LoopbackResponse::page("pong", "text/plain"));
+    }
+
+    // A page that never loads, or whose network never goes quiet, fails after its limit; the walk
+    // then ends failed instead of waiting for ever.
+    void pageThatNeverSettlesFails_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("body never ends") << "/forever.html";
+        QTest::newRow("requests never stop") << "/busy.html";
+    }
+    void pageThatNeverSettlesFails()
+    {
+        QFETCH(QString, path);
+        BrowserWalk parts;
+        parts.fetcher.setPageLimit(3s);
+        QElapsedTimer clock;
+        clock.start();
+        QString result;
+        QCOMPARE(parts.walkFrom(m_server.url(path), result), ImageWalk::Outcome::Failed);
+        QVERIFY(result.isEmpty());
+        // The page's limit, and the few seconds Chromium takes to start, but not the helper's
+        // own margin: the page was given up, not the helper.
+        QVERIFY2(clock.elapsed() < 3000 + 8000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(parts.board.task(parts.index).state, QStringLiteral("下载失败......"));
+    }
+
+    // Without the browser the mode says so at once, and tries no more.
+    void missingBrowserSaysSo()
+    {
+        BrowserWalk parts;
+        parts.fetcher.setHelper(parts.app.filePath(QStringLiteral("no-such-browser")));
+        QString result;
+        QCOMPARE(parts.walkFrom(m_server.url(QStringLiteral("/bb/c/1/p1")), result), ImageWalk::Outcome::Failed);
+        QCOMPARE(parts.board.task(parts.index).state, QStringLiteral("浏览器模式不可用"));
+        QVERIFY(parts.status.text().contains(QStringLiteral("浏览器模式不可用")));
+        QCOMPARE(m_server.requestCount(QStringLiteral("/bb/c/1/p1")), 0);
+    }
+
+    // Every process the browser started ends with the walk, and what it did (the check's cookie)
+    // is kept in the profile for every mode's requests.
+    void browserEndsWithTheWalkAndKeepsItsCookies()
+    {
+        BrowserWalk parts;
+        QSet<qint64> browser;
+        parts.board.onChangeState = [&](qint16, const QString &) {
+            if (parts.fetcher.isRunning())
+                browser += processTree(parts.fetcher.processId());
+        };
+        QString result;
+        QCOMPARE(parts.walkFrom(m_server.url(QStringLiteral("/bk/ch1.html")), result), ImageWalk::Outcome::Finished);
+        QCOMPARE(result.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+                 pictureAddresses(m_server, {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3")}));
+        QVERIFY2(browser.size() > 1, "the browser's own processes were seen");
+        QVERIFY(!parts.fetcher.isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!anyAlive(browser), 10000);
+
+        const QString cookies = browserCookiesFile(parts.app.path());
+        QVERIFY(readBytes(cookies).contains("\tpassed\t"));
+        // A later run in any mode sends it.
+        NetworkSetup network;
+        HttpPageFetcher plain;
+        network.configure(plain.network());
+        Settings settings;
+        startNetwork(network, settings, parts.app.path(), {}, QProcessEnvironment());
+        m_server.clearRequests();
+        QVERIFY(plain.FetchPage(m_server.url(QStringLiteral("/bk/ch1.html"))).contains(QStringLiteral("k1.png")));
+    }
+
+    // A hostile page: dialogs, a pop-up, a file picture, permission requests. None of them holds
+    // the page or gets anywhere; its one picture is read.
+    void hostilePageIsReadSafely()
+    {
+        m_server.setResponse(
+            QStringLiteral("/hostile.html"),
+            LoopbackResponse::page("<html><body><img src=\"file:///etc/hostname\" width=\"500\" height=\"500\">"
+                                   "<img src=\"/bimg/h1.png\"><script>"
+                                   "alert('a'); confirm('b'); prompt('c');"
+                                   "window.open('/popup.html');"
+                                   "navigator.geolocation && navigator.geolocation.getCurrentPosition(function () {"
+                                   "  fetch('/granted-location'); });"
+                                   "Notification.requestPermission().then(function (p) {"
+                                   "  if (p === 'granted') fetch('/granted-notifications'); });"
+                                   "</script></body></html>"));
+        BrowserWalk parts;
+        QString result;
+        QCOMPARE(parts.walkFrom(m_server.url(QStringLiteral("/hostile.html")), result), ImageWalk::Outcome::Finished);
+        QCOMPARE(result.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+                 pictureAddresses(m_server, {QStringLiteral("h1")}));
+        QCOMPARE(m_server.requestCount(QStringLiteral("/popup.html")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/granted-location")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/granted-notifications")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBrowserFetcher)
+#include "tst_browserfetcher.moc"
