@@ -55,7 +55,7 @@ int runWindow(int argc, char *argv[])
     LoadSettings(appFolder, settings, mode, messages);
     const QStringList warnings =
         startNetwork(network, settings, appFolder, {}, QProcessEnvironment::systemEnvironment());
-    startBrowser(browserFetcher, network, appFolder, QProcessEnvironment::systemEnvironment());
+    startBrowser(browserFetcher, network, settings, appFolder, {}, QProcessEnvironment::systemEnvironment());
 
     BrowserLogin login(network, appFolder, QProcessEnvironment::systemEnvironment());
     MainWindow window({appFolder, settings, mode, flags, fetcher, messages, inputBox, launcher,

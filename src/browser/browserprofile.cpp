@@ -38,7 +38,7 @@ bool sameCookie(const QNetworkCookie &a, const QNetworkCookie &b)
 
 void RequestCounter::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (!isAllowedScheme(info.requestUrl())) {
+    if (m_blockAll || !isAllowedScheme(info.requestUrl())) {
         info.block(true);
         return;
     }
@@ -52,6 +52,8 @@ BrowserProfile::BrowserProfile(const QString &folder, const QString &userAgent, 
     m_profile = new QWebEngineProfile(QStringLiteral("tavrin"), this);
     m_profile->setPersistentStoragePath(QDir(folder).filePath(QStringLiteral("storage")));
     m_profile->setCachePath(QDir(folder).filePath(QStringLiteral("cache")));
+    // The images are fetched by the program, not from here: a small cache is enough.
+    m_profile->setHttpCacheMaximumSize(64 * 1024 * 1024);
     // A login that lasts only as long as a session would be lost as soon as the window closed.
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
     m_profile->setHttpUserAgent(userAgent);

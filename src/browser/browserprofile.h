@@ -21,9 +21,11 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
     int count() const { return m_count.load(); }
+    void blockAll() { m_blockAll = true; }
 
 private:
     std::atomic<int> m_count{0};
+    std::atomic<bool> m_blockAll{false};
 };
 
 // The browser's one profile, kept in a folder of the app folder so what the user did in it (a
@@ -41,6 +43,8 @@ public:
 
     QWebEngineProfile *profile() const { return m_profile; }
     const RequestCounter &requests() const { return *m_counter; }
+    // No request leaves the browser any more (its proxy cannot be read).
+    void blockAllRequests() { m_counter->blockAll(); }
     // Writes the cookies held now to the folder's cookies.txt; false when it cannot be written.
     bool exportCookies() const;
 

@@ -5,11 +5,14 @@
 #include "browser/loginwindow.h"
 #include "browser/readsession.h"
 #include "web/browserheaders.h"
+#include "web/proxyaddress.h"
 #include <algorithm>
 
 #include <chrono>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QNetworkProxy>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <sys/prctl.h>
 #include <csignal>
@@ -29,6 +32,46 @@ void prepareEnvironment(bool offscreen)
     }
     // The program's end is the helper's end, however the program ended.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+}
+
+// The program's proxy, when it names one; without it Chromium takes the environment's. A proxy that
+// cannot be read lets no request out rather than send it direct.
+bool applyProxy()
+{
+    const QString text = qEnvironmentVariable("TAVRIN_BROWSER_PROXY").trimmed();
+    if (text.isEmpty())
+        return true;
+    if (text.compare(QLatin1String("direct"), Qt::CaseInsensitive) == 0) {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        return true;
+    }
+    const std::optional<QNetworkProxy> proxy = parseProxyAddress(text);
+    if (!proxy)
+        return false;
+    QNetworkProxy::setApplicationProxy(*proxy);
+    return true;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void noteSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT (Ctrl-C on the terminal of "tavrin login") end the helper as closing its
+// window does: its cookies written out first.
+void quitOnSignals(QObject *owner)
+{
+    if (::pipe(signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] { QCoreApplication::quit(); });
+    struct sigaction action = {};
+    action.sa_handler = noteSignal;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 bool hasOption(int argc, char *argv[], const char *name)
@@ -61,7 +104,11 @@ int main(int argc, char *argv[])
     if (!parser.isSet(QStringLiteral("profile")) || (parser.isSet(QStringLiteral("login")) == parser.isSet(QStringLiteral("read"))))
         parser.showHelp(2);
 
+    quitOnSignals(&app);
+    const bool proxyReadable = applyProxy();
     BrowserProfile profile(parser.value(QStringLiteral("profile")), QString::fromLatin1(userAgent()));
+    if (!proxyReadable)
+        profile.blockAllRequests();
     if (login) {
         const QUrl address = QUrl::fromUserInput(parser.value(QStringLiteral("login")));
         LoginWindow window(profile, address);
@@ -72,5 +119,7 @@ int main(int argc, char *argv[])
     const std::chrono::milliseconds limit{std::max(1000, parser.value(QStringLiteral("page-limit-ms")).toInt())};
     ReadSession session(profile, limit);
     session.start();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    profile.exportCookies();
+    return status;
 }

@@ -91,7 +91,7 @@ void ReadSession::answer(const RenderedPage &page)
 
 void ReadSession::end()
 {
+    // The helper's end writes the cookies out.
     m_input->setEnabled(false);
-    m_profile.exportCookies();
     QCoreApplication::quit();
 }

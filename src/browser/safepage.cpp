@@ -1,5 +1,7 @@
 #include "browser/safepage.h"
 
+#include <QAuthenticator>
+#include <QNetworkProxy>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineProfile>
@@ -50,6 +52,16 @@ SafePage::SafePage(QWebEngineProfile *profile, Dialogs dialogs, QObject *parent)
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fullScreenRequested, this,
             [](QWebEngineFullScreenRequest request) { request.reject(); });
+    // The program's proxy's own login, once: a wrong one is not tried again and again.
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl &, QAuthenticator *authenticator, const QString &host) {
+                const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+                if (proxy.user().isEmpty() || m_proxyLoginTried.contains(host))
+                    return;
+                m_proxyLoginTried.insert(host);
+                authenticator->setUser(proxy.user());
+                authenticator->setPassword(proxy.password());
+            });
 }
 
 bool SafePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
 #include <QWebEnginePage>
 
 class QWebEngineProfile;
@@ -30,4 +32,5 @@ protected:
 
 private:
     Dialogs m_dialogs;
+    QSet<QString> m_proxyLoginTried;
 };

@@ -27,7 +27,7 @@ CliSession::CliSession(const CliOptions &options, const QString &appFolder, cons
                                                          launcher, lock, *downloader, settings, mode, flags}))
 {
     network.configure(httpFetcher.network());
-    startBrowser(browserFetcher, network, appFolder, QProcessEnvironment::systemEnvironment());
+    startBrowser(browserFetcher, network, settings, appFolder, options.network, QProcessEnvironment::systemEnvironment());
 }
 
 CliSession::~CliSession()

@@ -93,7 +93,11 @@ BrowserPageFetcher::Start BrowserPageFetcher::ensureStarted()
     m_process = std::make_unique<QProcess>();
     m_output.clear();
     m_messages.clear();
-    m_process->setProcessEnvironment(m_environment);
+    QProcessEnvironment environment = m_environment;
+    // In the environment, not on the command line, where any user could read its password.
+    if (const QString proxy = proxyText ? proxyText() : QString(); !proxy.isEmpty())
+        environment.insert(QStringLiteral("TAVRIN_BROWSER_PROXY"), proxy);
+    m_process->setProcessEnvironment(environment);
     // What the helper says of itself (Chromium's notices) is not the user's business.
     m_process->setStandardErrorFile(QProcess::nullDevice());
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &BrowserPageFetcher::readOutput);

@@ -3,6 +3,7 @@
 #include "web/pagefetcher.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -37,6 +38,9 @@ public:
     // How long a page may take to load and settle before it counts as failed.
     void setPageLimit(std::chrono::milliseconds limit) { m_pageLimit = limit; }
     void setEnvironment(const QProcessEnvironment &environment) { m_environment = environment; }
+    // The proxy a helper starts with, asked at each start (the settings may have changed it): an
+    // address, "direct", or empty for the one the environment names, which Chromium reads itself.
+    std::function<QString()> proxyText;
 
     QString FetchPage(const QString &address) override;
     QString FetchPage(const QString &address, const QString &referer) override;

@@ -73,9 +73,10 @@ QStringList startNetwork(NetworkSetup &network, const Settings &settings, const 
     return warnings;
 }
 
-void startBrowser(BrowserPageFetcher &browser, NetworkSetup &network, const QString &appFolder,
-                  const QProcessEnvironment &environment)
+void startBrowser(BrowserPageFetcher &browser, NetworkSetup &network, const Settings &settings,
+                  const QString &appFolder, const NetworkOverrides &overrides, const QProcessEnvironment &environment)
 {
+    browser.proxyText = [&settings, chosen = overrides.proxy] { return chosen.value_or(settings.proxy()).trimmed(); };
     browser.setHelper(browserHelperPath(environment));
     browser.setProfileFolder(browserProfileFolder(appFolder));
     browser.setEnvironment(environment);

@@ -31,5 +31,6 @@ QStringList startNetwork(NetworkSetup &network, const Settings &settings, const 
 
 // The browser fetcher's helper and profile in the app folder, its cookies going to the network's
 // jar as it sees them. The cookies it held when it last ended are read by startNetwork.
-void startBrowser(BrowserPageFetcher &browser, NetworkSetup &network, const QString &appFolder,
-                  const QProcessEnvironment &environment);
+// Its proxy is the one the program's own requests take from the command line or the settings.
+void startBrowser(BrowserPageFetcher &browser, NetworkSetup &network, const Settings &settings,
+                  const QString &appFolder, const NetworkOverrides &overrides, const QProcessEnvironment &environment);

@@ -2,6 +2,7 @@
 #include "browsersites.h"
 #include "fixturesite.h"
 #include "testfiles.h"
+#include "testproxy.h"
 #include "walkparts.h"
 #include "web/browserhelper.h"
 #include "web/browserpagefetcher.h"
@@ -84,6 +85,8 @@ bool anyAlive(const QSet<qint64> &processes)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TestProxy::Kind)
 
 class TestBrowserFetcher final : public QObject
 {
@@ -170,6 +173,38 @@ private Q_SLOTS:
         startNetwork(network, settings, parts.app.path(), {}, QProcessEnvironment());
         m_server.clearRequests();
         QVERIFY(plain.FetchPage(m_server.url(QStringLiteral("/bk/ch1.html"))).contains(QStringLiteral("k1.png")));
+    }
+
+    // The browser takes the program's proxy, its login included: a made-up host name that only
+    // the proxy can reach is read through it.
+    void browserGoesThroughTheProgramsProxy_data()
+    {
+        QTest::addColumn<TestProxy::Kind>("kind");
+        QTest::addColumn<bool>("login");
+        QTest::newRow("http") << TestProxy::Kind::Http << false;
+        QTest::newRow("http with a login") << TestProxy::Kind::Http << true;
+        QTest::newRow("socks5") << TestProxy::Kind::Socks5 << false;
+    }
+    void browserGoesThroughTheProgramsProxy()
+    {
+        QFETCH(TestProxy::Kind, kind);
+        QFETCH(bool, login);
+        TestProxy proxy(kind);
+        proxy.route(QStringLiteral("comic.test"), m_server.port());
+        if (login)
+            proxy.requireLogin(QStringLiteral("reader"), QStringLiteral("secret"));
+        const QString address = login ? proxy.address(QStringLiteral("reader"), QStringLiteral("secret"))
+                                      : proxy.address();
+        BrowserWalk parts;
+        parts.fetcher.proxyText = [address] { return address; };
+        const QString first = QStringLiteral("http://comic.test:%1/bb/c/1/p1").arg(m_server.port());
+        QString result;
+        QCOMPARE(parts.walkFrom(first, result), ImageWalk::Outcome::Finished);
+        QStringList expected;
+        for (const char *name : {"b1", "b2", "b3"})
+            expected.append(QStringLiteral("http://comic.test:%1/bimg/%2.png").arg(m_server.port()).arg(QLatin1String(name)));
+        QCOMPARE(result.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+        QVERIFY(proxy.requested().contains(QStringLiteral("comic.test:%1").arg(m_server.port())));
     }
 
     // A hostile page: dialogs, a pop-up, a file picture, permission requests. None of them holds

@@ -6,7 +6,9 @@
 #include "walkparts.h"
 #include "web/httppagefetcher.h"
 
+#include <csignal>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,22 @@ using namespace std::chrono_literals;
 // Chapter 1 of each fixture site that needs a browser, taken by the program itself in the preset
 // Browser mode, off screen: exactly its pictures in order, each downloaded whole. The Reader mode,
 // which reads pages as data, is walked over the same sites to show that they do need a browser.
+
+namespace {
+
+QList<qint64> childProcesses(qint64 parent)
+{
+    QList<qint64> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(entry));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+            children.append(entry.toLongLong());
+    }
+    return children;
+}
+
+} // namespace
 
 class TestBrowserSites final : public QObject
 {
@@ -79,6 +97,54 @@ private Q_SLOTS:
             const QString file = folder + QStringLiteral("/%1.png").arg(i + 1);
             QVERIFY2(readBytes(file) == pictureBytes(pictures.at(i)), qPrintable(file));
         }
+    }
+
+    // The login window, on the profile every walk uses: what the page did there (its check's
+    // cookie) is kept once the window ends, for every mode.
+    void loginKeepsWhatWasDone()
+    {
+        Program program(m_app.path(), environmentWith({QStringLiteral("TAVRIN_BROWSER=" TAVRIN_BROWSER_HELPER),
+                                                       QStringLiteral("DISPLAY=:tavrin-test")}));
+        const int before = m_server.requestCount(QStringLiteral("/bk/ch1.html"));
+        program.start({QStringLiteral("login"), m_server.url(QStringLiteral("/bk/ch1.html"))});
+        // The check's script ran and the page was asked for again with its cookie.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/bk/ch1.html")) >= before + 2, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/bimg/k3.png")) > 0, 10000);
+        // The user closes the window (here: the helper is told to end, as by Ctrl-C).
+        const QList<qint64> helpers = childProcesses(program.process().processId());
+        QCOMPARE(helpers.size(), 1);
+        ::kill(pid_t(helpers.first()), SIGTERM);
+        const Run run = program.finish();
+        QVERIFY2(run.status == 0, run.err);
+        QVERIFY(run.err.contains("登录信息已保存"));
+        QVERIFY(readBytes(m_app.filePath(QStringLiteral("Browser/cookies.txt"))).contains("\tpassed\t"));
+    }
+
+    void loginRefusals_data()
+    {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("said");
+        const QString helper = QStringLiteral("TAVRIN_BROWSER=" TAVRIN_BROWSER_HELPER);
+        QTest::newRow("no display") << QStringList{helper, QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY=")}
+                                    << "http://comic.test/" << 1 << QByteArray("needs a display");
+        QTest::newRow("not a web address") << QStringList{helper, QStringLiteral("DISPLAY=:1")} << "file:///etc/passwd" << 2
+                                           << QByteArray("http or https");
+        QTest::newRow("no browser") << QStringList{QStringLiteral("TAVRIN_BROWSER=/nonexistent/tavrin-browser"),
+                                                   QStringLiteral("DISPLAY=:1")}
+                                    << "http://comic.test/" << 1 << QByteArray("浏览器模式不可用");
+    }
+    void loginRefusals()
+    {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, address);
+        QFETCH(int, status);
+        QFETCH(QByteArray, said);
+        const Run run = Program(m_app.path(), environmentWith(environment)).run({QStringLiteral("login"), address});
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(said), run.err);
+        QVERIFY(!QFileInfo::exists(m_app.filePath(QStringLiteral("Browser/cookies.txt"))));
     }
 
     void readerModeCannotReadThem_data() { sites_data(); }

@@ -112,6 +112,35 @@ private Q_SLOTS:
         QCOMPARE(read.contents.malformedLines, 2);
     }
 
+    // What the browser held is written so that reading it back gives the same cookies; what would
+    // break the file (a tab or a line break) or is already gone is left out.
+    void writtenAsRead()
+    {
+        auto cookie = [](const QByteArray &name, const QByteArray &value, const QString &domain) {
+            QNetworkCookie made(name, value);
+            made.setDomain(domain);
+            made.setPath(QStringLiteral("/"));
+            return made;
+        };
+        QNetworkCookie member = cookie("member", "yes", QStringLiteral(".comic.test"));
+        member.setSecure(true);
+        member.setHttpOnly(true);
+        member.setExpirationDate(QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC));
+        QNetworkCookie host = cookie("passed", "4127", QStringLiteral("127.0.0.1"));
+        host.setPath(QStringLiteral("/bk"));
+        QNetworkCookie expired = cookie("old", "1", QStringLiteral("comic.test"));
+        expired.setExpirationDate(QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
+        const QList<QNetworkCookie> held{member, host, expired, cookie("tab", "a\tb", QStringLiteral("comic.test")),
+                                         cookie("line", "a\nb", QStringLiteral("comic.test")),
+                                         cookie("nowhere", "1", QString())};
+
+        const CookieFileContents read = readCookies(writeCookies(held, now), now);
+        QCOMPARE(read.malformedLines, 0);
+        QCOMPARE(described(read.cookies),
+                 (QStringList{QStringLiteral("member=yes .comic.test / secure httponly expires 1800000000"),
+                              QStringLiteral("passed=4127 127.0.0.1 /bk")}));
+    }
+
     void missingFile()
     {
         QTemporaryDir dir;
