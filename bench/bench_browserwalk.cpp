@@ -108,8 +108,7 @@ template <typename Fetcher> WalkFigures walk(WalkParts<Fetcher> &parts, const QS
 {
     WalkFigures figures;
     qint64 peak = 0;
-    QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, [&] {
+    const auto takeSample = [&] {
         QSet<qint64> tree = processTree(QCoreApplication::applicationPid());
         if constexpr (std::is_same_v<Fetcher, BrowserPageFetcher>)
             figures.browser += tree - QSet<qint64>{QCoreApplication::applicationPid()};
@@ -117,14 +116,19 @@ template <typename Fetcher> WalkFigures walk(WalkParts<Fetcher> &parts, const QS
         for (qint64 pid : tree)
             total += residentKiB(pid);
         peak = std::max(peak, total);
-    });
+    };
+    // Also before and after: a fast walk may last less than one interval.
+    takeSample();
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, takeSample);
     sample.start(50);
     const qint16 index = parts.board.addTask(QStringLiteral("chapter"), first);
     QString result;
     QElapsedTimer timer;
     timer.start();
     parts.walk.BuildImageList(first, index, result);
-    figures.msPerPage = double(timer.elapsed()) / pageCount;
+    figures.msPerPage = double(timer.nsecsElapsed()) / 1e6 / pageCount;
+    takeSample();
     figures.peakMiB = double(peak) / 1024;
     figures.images = int(result.count(QStringLiteral("\r\n")));
     return figures;

@@ -10,11 +10,11 @@
 namespace {
 
 // The network counts as quiet once no request has started for this long.
-constexpr qint64 quietMs = 500;
+constexpr qint64 quietMs = 400;
 // While scrolling, a step follows once the last one has been drawn and no request started for this
 // long: long enough for a page's scroll handlers to have run.
-constexpr qint64 stepQuietMs = 200;
-constexpr int pollMs = 100;
+constexpr qint64 stepQuietMs = 150;
+constexpr int pollMs = 50;
 // Pictures still loading hold the page this long at most once the network is quiet.
 constexpr qint64 imageWaitMs = 3000;
 // A long page is scrolled this many steps at most.
@@ -148,6 +148,7 @@ void PageRender::settledWith(const QVariantMap &state)
     m_imagesWaited.invalidate();
     if (m_phase == Phase::Settling) {
         m_phase = Phase::Scrolling;
+        m_requestsBeforeScroll = m_profile.requests().count();
         scroll();
     } else {
         takeSnapshot();
@@ -166,6 +167,11 @@ void PageRender::scroll()
         ++m_scrollSteps;
         if ((step.value(QStringLiteral("atEnd")).toBool() && !step.value(QStringLiteral("moved")).toBool()) ||
             m_scrollSteps >= maxScrollSteps) {
+            // Scrolling that started nothing new leaves the page as it had settled.
+            if (m_profile.requests().count() == m_requestsBeforeScroll) {
+                takeSnapshot();
+                return;
+            }
             m_phase = Phase::SettlingAfterScroll;
             m_quietSince.restart();
         }

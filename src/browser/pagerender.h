@@ -73,6 +73,7 @@ private:
     QElapsedTimer m_imagesWaited;
     QElapsedTimer m_started;
     int m_scrollSteps = 0;
+    int m_requestsBeforeScroll = 0;
     QString m_snapshot;
     QUrl m_beforeClick;
     QTimer m_poll;
