@@ -57,6 +57,12 @@ PageRender::PageRender(QWebEnginePage &page, const BrowserProfile &profile, std:
         m_loadFailed = !ok;
         m_quietSince.restart();
     });
+    // A page whose renderer died (out of memory, or a sandbox the system refuses) will not settle.
+    connect(&m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (m_phase != Phase::Idle && status != QWebEnginePage::NormalTerminationStatus)
+                    fail(QStringLiteral("crashed"));
+            });
     connect(&m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) {
         if (m_phase == Phase::Clicking && withoutFragment(url) != m_beforeClick)
             afterClick();

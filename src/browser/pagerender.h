@@ -17,7 +17,9 @@ struct RenderedPage
     bool ok = false;
     QString address;
     QString html;
-    QString failure; // why there is no page: "load" (it could not be loaded) or "limit" (it never settled in time)
+    // Why there is no page: "load" (it could not be loaded), "limit" (it never settled in time) or
+    // "crashed" (the page's renderer died).
+    QString failure;
 };
 
 // Loads one address in the page and waits until it has loaded and its network has been quiet for

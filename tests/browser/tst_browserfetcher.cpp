@@ -11,6 +11,7 @@
 #include "web/networksetup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -134,15 +135,31 @@ private Q_SLOTS:
     }
 
     // Without the browser the mode says so at once, and tries no more.
+    void missingBrowserSaysSo_data()
+    {
+        QTest::addColumn<QByteArray>("helper"); // a script in place of the helper; empty: none at all
+        QTest::newRow("not installed") << QByteArray();
+        QTest::newRow("a library missing")
+            << QByteArray("#!/bin/sh\necho 'tavrin-browser: error while loading shared libraries: "
+                          "libQt6WebEngineCore.so.6: cannot open shared object file' >&2\nexit 127\n");
+        QTest::newRow("ends before it is ready") << QByteArray("#!/bin/sh\necho '{\"page\": {}}'\nexit 0\n");
+    }
     void missingBrowserSaysSo()
     {
+        QFETCH(QByteArray, helper);
         BrowserWalk parts;
-        parts.fetcher.setHelper(parts.app.filePath(QStringLiteral("no-such-browser")));
+        const QString path = parts.app.filePath(QStringLiteral("tavrin-browser"));
+        if (!helper.isEmpty()) {
+            QVERIFY(writeBytes(path, helper));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        parts.fetcher.setHelper(path);
         QString result;
+        const int before = m_server.requestCount(QStringLiteral("/bb/c/1/p1"));
         QCOMPARE(parts.walkFrom(m_server.url(QStringLiteral("/bb/c/1/p1")), result), ImageWalk::Outcome::Failed);
         QCOMPARE(parts.board.task(parts.index).state, QStringLiteral("浏览器模式不可用"));
         QVERIFY(parts.status.text().contains(QStringLiteral("浏览器模式不可用")));
-        QCOMPARE(m_server.requestCount(QStringLiteral("/bb/c/1/p1")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/bb/c/1/p1")), before);
     }
 
     // Every process the browser started ends with the walk, and what it did (the check's cookie)
