@@ -37,7 +37,7 @@ inline bool hasCheckCookie(const LoopbackRequest &request)
 inline void servePictures(LoopbackServer &server)
 {
     const QStringList open{"logo", "x1", "x2", "x3", "c1", "c2", "c3", "c4", "l1", "l2", "l3", "l4", "l5",
-                           "b1", "b2", "b3", "h1"};
+                           "b1", "b2", "b3", "h1", "g1", "g2"};
     for (const QString &name : open)
         server.setResponse(QStringLiteral("/bimg/%1.png").arg(name), LoopbackResponse::page(pictureBytes(name), "image/png"));
     for (const QString &name : {QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3")}) {

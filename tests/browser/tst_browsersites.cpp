@@ -44,10 +44,20 @@ private:
 
     void serveAll()
     {
-        for (const char *site : {"browser-xhr", "browser-cipher", "browser-lazy", "browser-button"})
+        for (const char *site : {"browser-xhr", "browser-cipher", "browser-lazy", "browser-button", "browser-background"})
             QVERIFY2(serveFixtureSite(m_server, QString::fromLatin1(site)), site);
         serveCheckedChapter(m_server);
         servePictures(m_server);
+    }
+
+    LoopbackRequest lastRequest(const QString &target) const
+    {
+        const QList<LoopbackRequest> requests = m_server.requests();
+        for (auto at = requests.crbegin(); at != requests.crend(); ++at) {
+            if (QString::fromLatin1(at->target) == target)
+                return *at;
+        }
+        return {};
     }
 
     // The one chapter folder the run made.
@@ -72,6 +82,8 @@ private:
         QTest::newRow("next page only a script's button") << "/bb/c/1/p1" << QStringList{"b1", "b2", "b3"}
                                                          << QStringList{"b1"};
         QTest::newRow("behind a script check") << "/bk/ch1.html" << QStringList{"k1", "k2", "k3"} << QStringList{};
+        QTest::newRow("pages drawn as backgrounds by a script") << "/bg/r/1" << QStringList{"g1", "g2"}
+                                                                << QStringList{};
     }
 
 private Q_SLOTS:
@@ -97,6 +109,12 @@ private Q_SLOTS:
             const QString file = folder + QStringLiteral("/%1.png").arg(i + 1);
             QVERIFY2(readBytes(file) == pictureBytes(pictures.at(i)), qPrintable(file));
         }
+        // The pictures were asked for as the browser asks for pages: its User-Agent, the page as Referer.
+        const LoopbackRequest page = lastRequest(first);
+        const LoopbackRequest picture = lastRequest(QStringLiteral("/bimg/%1.png").arg(pictures.first()));
+        QVERIFY(!page.header("User-Agent").isEmpty());
+        QCOMPARE(picture.header("User-Agent"), page.header("User-Agent"));
+        QCOMPARE(picture.header("Referer"), m_server.url(first).toLatin1());
     }
 
     // The login window, on the profile every walk uses: what the page did there (its check's
