@@ -4,6 +4,7 @@
 // Also checks that the browser's processes end when the walk ends.
 #include "app/modefile.h"
 #include "loopbackserver.h"
+#include "processtree.h"
 #include "walkparts.h"
 #include "web/browserpagefetcher.h"
 #include "web/httppagefetcher.h"
@@ -49,39 +50,6 @@ void serveChapter(LoopbackServer &server)
         server.setResponse(QStringLiteral("/p/%1.png").arg(page), LoopbackResponse::page(pictureBytes(page), "image/png"));
     }
     server.setResponse(QStringLiteral("/c/end.html"), LoopbackResponse::page("<html><body>完</body></html>"));
-}
-
-QHash<qint64, QList<qint64>> childrenOfAll()
-{
-    QHash<qint64, QList<qint64>> children;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children[fields.at(1).toLongLong()].append(pid);
-    }
-    return children;
-}
-
-QSet<qint64> processTree(qint64 root)
-{
-    const QHash<qint64, QList<qint64>> children = childrenOfAll();
-    QSet<qint64> tree{root};
-    QList<qint64> pending{root};
-    while (!pending.isEmpty()) {
-        for (qint64 child : children.value(pending.takeFirst())) {
-            tree.insert(child);
-            pending.append(child);
-        }
-    }
-    return tree;
 }
 
 qint64 residentKiB(qint64 pid)
@@ -132,19 +100,6 @@ template <typename Fetcher> WalkFigures walk(WalkParts<Fetcher> &parts, const QS
     figures.peakMiB = double(peak) / 1024;
     figures.images = int(result.count(QStringLiteral("\r\n")));
     return figures;
-}
-
-bool anyAlive(const QSet<qint64> &processes)
-{
-    for (qint64 pid : processes) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray text = stat.readAll();
-            if (text.mid(text.lastIndexOf(')') + 2, 1) != "Z")
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

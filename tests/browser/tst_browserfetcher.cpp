@@ -2,6 +2,7 @@
 #include "browsersites.h"
 #include "fixturesite.h"
 #include "testfiles.h"
+#include "processtree.h"
 #include "testproxy.h"
 #include "walkparts.h"
 #include "web/browserhelper.h"
@@ -48,42 +49,6 @@ struct BrowserWalk : AppFolder, WalkParts<BrowserPageFetcher>
         return walk.BuildImageList(address, index, result);
     }
 };
-
-// The process and every process it started, found through their parents.
-QSet<qint64> processTree(qint64 root)
-{
-    QHash<qint64, QList<qint64>> children;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(pid));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            children[fields.at(1).toLongLong()].append(pid);
-    }
-    QSet<qint64> tree{root};
-    QList<qint64> pending{root};
-    while (!pending.isEmpty()) {
-        for (qint64 child : children.value(pending.takeFirst())) {
-            tree.insert(child);
-            pending.append(child);
-        }
-    }
-    return tree;
-}
-
-bool anyAlive(const QSet<qint64> &processes)
-{
-    for (qint64 pid : processes) {
-        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(pid));
-        // A zombie has ended; only its parent's wait is missing.
-        if (!stat.isEmpty() && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z")
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/modefile.h"
 #include "browsersites.h"
 #include "fixturesite.h"
+#include "processtree.h"
 #include "programrun.h"
 #include "testfiles.h"
 #include "walkparts.h"
@@ -18,21 +19,6 @@ using namespace std::chrono_literals;
 // Browser mode, off screen: exactly its pictures in order, each downloaded whole. The Reader mode,
 // which reads pages as data, is walked over the same sites to show that they do need a browser.
 
-namespace {
-
-QList<qint64> childProcesses(qint64 parent)
-{
-    QList<qint64> children;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        const QByteArray stat = readBytes(QStringLiteral("/proc/%1/stat").arg(entry));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
-            children.append(entry.toLongLong());
-    }
-    return children;
-}
-
-} // namespace
 
 class TestBrowserSites final : public QObject
 {
