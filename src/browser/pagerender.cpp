@@ -171,8 +171,7 @@ void PageRender::scroll()
             return;
         m_quietSince.restart();
         ++m_scrollSteps;
-        if ((step.value(QStringLiteral("atEnd")).toBool() && !step.value(QStringLiteral("moved")).toBool()) ||
-            m_scrollSteps >= maxScrollSteps) {
+        if (step.value(QStringLiteral("done")).toBool() || m_scrollSteps >= maxScrollSteps) {
             // Scrolling that started nothing new leaves the page as it had settled.
             if (m_profile.requests().count() == m_requestsBeforeScroll) {
                 takeSnapshot();

@@ -47,23 +47,27 @@ var tavrin = (function () {
 
     // One step down the page, so pictures that load only when seen load. Each step waits until the
     // browser has drawn the last one (a second at most): a page's observers only see what was drawn.
-    // The first step goes to the top: a page loaded again opens where it was left.
+    // Done once the step that reached the end has been drawn, or at once when nothing moves. The
+    // first step goes to the top when the page is not there: a page loaded again opens where it was.
     function scrollStep(first) {
         if (window.tavrinDrawn === false && Date.now() - window.tavrinStepAt < 1000)
             return { waiting: true };
+        if (window.tavrinAtEnd)
+            return { done: true };
         const element = scroller();
         const before = element.scrollTop;
-        if (first)
+        if (first && before > 0)
             window.scrollTo(0, 0);
         else
             window.scrollBy(0, Math.max(200, Math.floor(innerHeight * 0.8)));
+        const atEnd = element.scrollTop + innerHeight >= element.scrollHeight - 2;
+        if (atEnd && element.scrollTop === before)
+            return { done: true };
+        window.tavrinAtEnd = atEnd;
         window.tavrinDrawn = false;
         window.tavrinStepAt = Date.now();
         requestAnimationFrame(() => requestAnimationFrame(() => { window.tavrinDrawn = true; }));
-        return {
-            moved: first || element.scrollTop !== before,
-            atEnd: !first && element.scrollTop + innerHeight >= element.scrollHeight - 2,
-        };
+        return { done: false };
     }
 
     function isSmall(image) {
