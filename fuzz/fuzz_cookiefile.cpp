@@ -1,4 +1,5 @@
-// A Netscape cookies.txt as browser extensions export it (and as anyone may edit it).
+// A Netscape cookies.txt as browser extensions export it (and as anyone may edit it), and as the
+// browser's profile writes it back: what was read is written so that it reads back the same.
 
 #include "fuzzcheck.h"
 #include "web/cookiefile.h"
@@ -23,5 +24,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Only cookies still valid are taken.
         FUZZ_CHECK(cookie.isSessionCookie() || cookie.expirationDate() > now);
     }
+
+    const QByteArray written = writeCookies(contents.cookies, now);
+    const CookieFileContents again = readCookies(written, now);
+    FUZZ_CHECK(again.malformedLines == 0);
+    // A cookie whose value holds a line break or tab is left out; every other comes back as it was.
+    qsizetype kept = 0;
+    for (const QNetworkCookie &cookie : contents.cookies) {
+        const QByteArray fields = cookie.name() + cookie.value();
+        if (fields.contains('\t') || fields.contains('\n') || fields.contains('\r'))
+            continue;
+        FUZZ_CHECK(kept < again.cookies.size());
+        const QNetworkCookie &back = again.cookies.at(kept++);
+        FUZZ_CHECK(back.name() == cookie.name() && back.value() == cookie.value());
+        FUZZ_CHECK(back.domain() == cookie.domain() && back.path() == cookie.path());
+        FUZZ_CHECK(back.isSecure() == cookie.isSecure() && back.isHttpOnly() == cookie.isHttpOnly());
+        FUZZ_CHECK(back.isSessionCookie() == cookie.isSessionCookie());
+    }
+    FUZZ_CHECK(kept == again.cookies.size());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "web/cookiefile.h"
 
+#include <algorithm>
 #include <optional>
 #include <QFile>
 
@@ -104,8 +105,13 @@ QByteArray writeCookies(const QList<QNetworkCookie> &cookies, const QDateTime &n
             continue;
         if (!cookie.isSessionCookie() && cookie.expirationDate() <= now)
             continue;
-        const QByteArray domain = cookie.domain().toUtf8();
-        if (domain.isEmpty() || domain == ".")
+        // Domains are read as Latin-1 (a browser gives them in ASCII, punycode for others).
+        const QString domainText = cookie.domain();
+        if (std::any_of(domainText.cbegin(), domainText.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
+            continue;
+        const QByteArray domain = domainText.toLatin1();
+        // A line that began with "#" would read as a comment; no host name holds one.
+        if (domain.isEmpty() || domain == "." || domain.startsWith('#'))
             continue;
         const bool subdomains = domain.startsWith('.');
         const QByteArray path = cookie.path().isEmpty() ? QByteArray("/") : cookie.path().toUtf8();

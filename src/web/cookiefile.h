@@ -28,7 +28,8 @@ struct CookieFileRead
 
 CookieFileRead readCookieFile(const QString &path, const QDateTime &now);
 
-// The cookies as a Netscape cookies.txt that readCookies reads back: expired ones left out, and any
-// whose name or value holds a tab or a line break (it would break its line). A domain cookie (one
-// with a leading ".") goes to subdomains too; a host's own does not.
+// The cookies as a Netscape cookies.txt that readCookies reads back as they were: expired ones left
+// out, and any that would break its line or read as another (a tab or a line break in its name or
+// value, a domain beyond Latin-1 or starting with "#"). A domain cookie (one with a leading ".")
+// goes to subdomains too; a host's own does not.
 QByteArray writeCookies(const QList<QNetworkCookie> &cookies, const QDateTime &now);
