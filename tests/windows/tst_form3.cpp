@@ -202,6 +202,24 @@ private Q_SLOTS:
         QVERIFY(!w.mode.chapterEnd());
         QVERIFY(w.mode.readerPage());
         QVERIFY(readerPage->geometry().top() >= w.field<QLineEdit>("Proxy")->geometry().bottom());
+
+        auto *browserPage = w.field<QCheckBox>("BrowserPage");
+        QVERIFY(!browserPage->isChecked());
+        QVERIFY(LoadMode(w.dir.path(), QStringLiteral("Browser"), w.mode));
+        QVERIFY(browserPage->isChecked() && readerPage->isChecked());
+        browserPage->click();
+        QVERIFY(!w.mode.browserPage());
+    }
+
+    // "浏览器登录" only asks: the main window opens the browser.
+    void browserLoginIsForwarded()
+    {
+        SettingsWindow w;
+        QSignalSpy asked(w.form.get(), &Form3::browserLoginClicked);
+        auto *login = w.field<pexbutton>("pexbutton9");
+        QCOMPARE(login->Caption(), QStringLiteral("浏览器登录"));
+        QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(asked.size(), 1);
     }
 
     void keywordEditsUsedByTheNextWalk()
