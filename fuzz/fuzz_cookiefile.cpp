@@ -4,6 +4,7 @@
 #include "fuzzcheck.h"
 #include "web/cookiefile.h"
 
+#include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -28,11 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray written = writeCookies(contents.cookies, now);
     const CookieFileContents again = readCookies(written, now);
     FUZZ_CHECK(again.malformedLines == 0);
-    // A cookie whose value holds a line break or tab is left out; every other comes back as it was.
+    // What would break its line or read as another is left out; every other comes back as it was.
     qsizetype kept = 0;
     for (const QNetworkCookie &cookie : contents.cookies) {
         const QByteArray fields = cookie.name() + cookie.value();
-        if (fields.contains('\t') || fields.contains('\n') || fields.contains('\r'))
+        const QString domain = cookie.domain();
+        const bool latin1 =
+            std::all_of(domain.cbegin(), domain.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+        if (fields.contains('\t') || fields.contains('\n') || fields.contains('\r') || !latin1 ||
+            domain.startsWith(u'#'))
             continue;
         FUZZ_CHECK(kept < again.cookies.size());
         const QNetworkCookie &back = again.cookies.at(kept++);

@@ -35,12 +35,14 @@ struct Fields
 {
     QString blockUrl, blockImg, searchKW;
     bool kwUsing, downMode;
+    bool readerPage, scriptImg, chapterEnd, browserPage;
     bool operator==(const Fields &) const = default;
 };
 
 Fields fieldsOf(const Mode &mode)
 {
-    return {mode.blockUrl(), mode.blockImg(), mode.searchKW(), mode.kwUsing(), mode.downMode()};
+    return {mode.blockUrl(),   mode.blockImg(),  mode.searchKW(),   mode.kwUsing(),    mode.downMode(),
+            mode.readerPage(), mode.scriptImg(), mode.chapterEnd(), mode.browserPage()};
 }
 
 // Text the narrow code page can write back: everything a read gives, except the stand-in for bytes
