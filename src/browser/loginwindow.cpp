@@ -11,10 +11,13 @@
 #include <QWebEngineView>
 
 LoginWindow::LoginWindow(BrowserProfile &profile, const QUrl &address, QWidget *parent)
-    : QWidget(parent), m_address(new QLineEdit(address.toString(), this)), m_view(new QWebEngineView(this))
+    : QWidget(parent), m_address(new QLineEdit(address.toString(), this)), m_view(new QWebEngineView(this)),
+      m_profile(profile)
 {
     setWindowTitle(QStringLiteral("浏览器登录"));
-    m_view->setPage(new SafePage(profile.profile(), SafePage::Dialogs::Shown, m_view));
+    auto *page = new SafePage(profile.profile(), SafePage::Dialogs::Shown, m_view);
+    page->openWindow = [this] { return openPopUp(); };
+    m_view->setPage(page);
 
     auto *back = new QPushButton(QStringLiteral("后退"), this);
     auto *done = new QPushButton(QStringLiteral("完成"), this);
@@ -36,6 +39,21 @@ LoginWindow::LoginWindow(BrowserProfile &profile, const QUrl &address, QWidget *
     connect(m_view, &QWebEngineView::urlChanged, this,
             [this](const QUrl &url) { m_address->setText(url.toString()); });
     m_view->load(address);
+}
+
+QWebEnginePage *LoginWindow::openPopUp()
+{
+    auto *popUp = new QWebEngineView(this);
+    popUp->setWindowFlag(Qt::Window);
+    popUp->setAttribute(Qt::WA_DeleteOnClose);
+    popUp->setWindowTitle(QStringLiteral("浏览器登录"));
+    auto *page = new SafePage(m_profile.profile(), SafePage::Dialogs::Shown, popUp);
+    page->openWindow = [this] { return openPopUp(); };
+    popUp->setPage(page);
+    connect(page, &QWebEnginePage::windowCloseRequested, popUp, &QWidget::close);
+    popUp->resize(800, 700);
+    popUp->show();
+    return page;
 }
 
 void LoginWindow::go()

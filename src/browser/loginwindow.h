@@ -4,6 +4,7 @@
 
 class BrowserProfile;
 class QLineEdit;
+class QWebEnginePage;
 class QWebEngineView;
 
 // "浏览器登录": a browser window on the program's profile, where the user logs in to a site or passes
@@ -18,7 +19,10 @@ public:
 
 private:
     void go();
+    // A window the site opens (its login in a pop-up), on the same profile, closed with this one.
+    QWebEnginePage *openPopUp();
 
     QLineEdit *m_address = nullptr;
     QWebEngineView *m_view = nullptr;
+    BrowserProfile &m_profile;
 };

@@ -64,6 +64,12 @@ SafePage::SafePage(QWebEngineProfile *profile, Dialogs dialogs, QObject *parent)
             });
 }
 
+QWebEnginePage *SafePage::createWindow(WebWindowType type)
+{
+    Q_UNUSED(type);
+    return openWindow ? openWindow() : nullptr;
+}
+
 bool SafePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     Q_UNUSED(type);

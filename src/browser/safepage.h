@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QSet>
 #include <QString>
 #include <QWebEnginePage>
@@ -23,7 +24,11 @@ public:
 
     SafePage(QWebEngineProfile *profile, Dialogs dialogs, QObject *parent = nullptr);
 
+    // Where a window the page opens goes (a site's login in a pop-up); none opens without it.
+    std::function<QWebEnginePage *()> openWindow;
+
 protected:
+    QWebEnginePage *createWindow(WebWindowType type) override;
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptAlert(const QUrl &origin, const QString &message) override;
     bool javaScriptConfirm(const QUrl &origin, const QString &message) override;
