@@ -4,8 +4,8 @@
 #include "fuzzcheck.h"
 #include "web/cookiefile.h"
 
-#include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <QRegularExpression>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -29,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray written = writeCookies(contents.cookies, now);
     const CookieFileContents again = readCookies(written, now);
     FUZZ_CHECK(again.malformedLines == 0);
-    // What would break its line or read as another is left out; every other comes back as it was.
+    // What cannot be written is left out; every other cookie comes back as it was.
     qsizetype kept = 0;
+    static const QRegularExpression hostName(QStringLiteral("^\\.?[a-z0-9-]+(\\.[a-z0-9-]+)*$"));
     for (const QNetworkCookie &cookie : contents.cookies) {
-        const QByteArray fields = cookie.name() + cookie.value();
-        const QString domain = cookie.domain();
-        const bool latin1 =
-            std::all_of(domain.cbegin(), domain.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
-        if (fields.contains('\t') || fields.contains('\n') || fields.contains('\r') || !latin1 ||
-            domain.startsWith(u'#'))
+        // Every cookie a site could have set is writable.
+        const QByteArray fields = cookie.name() + cookie.value() + cookie.path().toUtf8();
+        if (hostName.match(cookie.domain()).hasMatch() && !fields.contains('\t') && !fields.contains('\r'))
+            FUZZ_CHECK(isWritableCookie(cookie));
+        if (!isWritableCookie(cookie))
             continue;
         FUZZ_CHECK(kept < again.cookies.size());
         const QNetworkCookie &back = again.cookies.at(kept++);

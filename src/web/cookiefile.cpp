@@ -96,23 +96,28 @@ CookieFileRead readCookieFile(const QString &path, const QDateTime &now)
     return {readCookies(bytes, now), {}};
 }
 
+bool isWritableCookie(const QNetworkCookie &cookie)
+{
+    const QByteArray fields = cookie.name() + cookie.value() + cookie.path().toUtf8();
+    if (cookie.name().isEmpty() || fields.contains('\t') || fields.contains('\n') || fields.contains('\r'))
+        return false;
+    // A host name is printable Latin-1 at most (a browser gives ASCII, punycode for the rest), and
+    // a line that began with "#" would read as a comment.
+    const QString domain = cookie.domain();
+    if (domain.isEmpty() || domain == u"." || domain.startsWith(u'#'))
+        return false;
+    return std::all_of(domain.cbegin(), domain.cend(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() != 0x7F && c.unicode() <= 0xFF;
+    });
+}
+
 QByteArray writeCookies(const QList<QNetworkCookie> &cookies, const QDateTime &now)
 {
     QByteArray text = "# Netscape HTTP Cookie File\n";
     for (const QNetworkCookie &cookie : cookies) {
-        const QByteArray fields = cookie.name() + cookie.value();
-        if (cookie.name().isEmpty() || fields.contains('\t') || fields.contains('\n') || fields.contains('\r'))
+        if (!isWritableCookie(cookie) || (!cookie.isSessionCookie() && cookie.expirationDate() <= now))
             continue;
-        if (!cookie.isSessionCookie() && cookie.expirationDate() <= now)
-            continue;
-        // Domains are read as Latin-1 (a browser gives them in ASCII, punycode for others).
-        const QString domainText = cookie.domain();
-        if (std::any_of(domainText.cbegin(), domainText.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
-            continue;
-        const QByteArray domain = domainText.toLatin1();
-        // A line that began with "#" would read as a comment; no host name holds one.
-        if (domain.isEmpty() || domain == "." || domain.startsWith('#'))
-            continue;
+        const QByteArray domain = cookie.domain().toLatin1();
         const bool subdomains = domain.startsWith('.');
         const QByteArray path = cookie.path().isEmpty() ? QByteArray("/") : cookie.path().toUtf8();
         const qint64 expiry = cookie.isSessionCookie() ? 0 : cookie.expirationDate().toSecsSinceEpoch();

@@ -28,8 +28,11 @@ struct CookieFileRead
 
 CookieFileRead readCookieFile(const QString &path, const QDateTime &now);
 
-// The cookies as a Netscape cookies.txt that readCookies reads back as they were: expired ones left
-// out, and any that would break its line or read as another (a tab or a line break in its name or
-// value, a domain beyond Latin-1 or starting with "#"). A domain cookie (one with a leading ".")
-// goes to subdomains too; a host's own does not.
+// Whether a cookie can be written as a line that reads back as the same cookie: no tab or line break
+// in its name, value or path, and a domain of printable Latin-1 (no space or control character)
+// that does not begin with "#".
+bool isWritableCookie(const QNetworkCookie &cookie);
+
+// The cookies as a Netscape cookies.txt that readCookies reads back as they were: the writable ones
+// not expired. A domain cookie (one with a leading ".") goes to subdomains too; a host's own does not.
 QByteArray writeCookies(const QList<QNetworkCookie> &cookies, const QDateTime &now);

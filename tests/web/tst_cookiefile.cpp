@@ -132,7 +132,9 @@ private Q_SLOTS:
         expired.setExpirationDate(QDateTime::fromSecsSinceEpoch(1600000000, Qt::UTC));
         const QList<QNetworkCookie> held{member, host, expired, cookie("tab", "a\tb", QStringLiteral("comic.test")),
                                          cookie("line", "a\nb", QStringLiteral("comic.test")),
-                                         cookie("nowhere", "1", QString())};
+                                         cookie("nowhere", "1", QString()),
+                                         cookie("spaced", "1", QStringLiteral("\fcomic.test")),
+                                         cookie("commented", "1", QStringLiteral("#comic.test"))};
 
         const CookieFileContents read = readCookies(writeCookies(held, now), now);
         QCOMPARE(read.malformedLines, 0);
