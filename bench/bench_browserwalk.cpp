@@ -5,17 +5,16 @@
 #include "app/modefile.h"
 #include "loopbackserver.h"
 #include "processtree.h"
+#include "testpicture.h"
 #include "walkparts.h"
 #include "web/browserpagefetcher.h"
 #include "web/httppagefetcher.h"
 
 #include <cstdio>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,13 +26,7 @@ constexpr int pageCount = 20;
 
 QByteArray pictureBytes(int page)
 {
-    QImage image(800, 1200, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(page * 17 % 360, 180, 230));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngPicture(QString::number(page), QSize(800, 1200));
 }
 
 // A reader's page: header, the picture inside the link to the next page, a little script.

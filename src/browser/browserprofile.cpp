@@ -1,5 +1,7 @@
 #include "browser/browserprofile.h"
 
+#include "browser/resourcetext.h"
+
 #include "web/cookiefile.h"
 
 #include <QDateTime>
@@ -10,7 +12,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
-#include <QFile>
 
 namespace {
 
@@ -19,14 +20,6 @@ bool isAllowedScheme(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     return scheme == u"http" || scheme == u"https" || scheme == u"data" || scheme == u"blob" ||
            scheme == u"about";
-}
-
-QString resourceText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing resource %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
 }
 
 bool sameCookie(const QNetworkCookie &a, const QNetworkCookie &b)

@@ -1,8 +1,8 @@
 #include "browser/pagerender.h"
 
 #include "browser/browserprofile.h"
+#include "browser/resourcetext.h"
 
-#include <QFile>
 #include <QWebEngineHttpRequest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -22,14 +22,6 @@ constexpr int maxScrollSteps = 300;
 // A script's button is given this long to lead somewhere.
 constexpr int clickWaitMs = 3000;
 
-QString libraryText()
-{
-    QFile file(QStringLiteral(":/browser/render.js"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing resource render.js");
-    return QString::fromUtf8(file.readAll());
-}
-
 QUrl withoutFragment(QUrl url)
 {
     url.setFragment({});
@@ -40,7 +32,7 @@ QUrl withoutFragment(QUrl url)
 
 PageRender::PageRender(QWebEnginePage &page, const BrowserProfile &profile, std::chrono::milliseconds limit,
                        QObject *parent)
-    : QObject(parent), m_page(page), m_profile(profile), m_limit(limit), m_library(libraryText())
+    : QObject(parent), m_page(page), m_profile(profile), m_limit(limit), m_library(resourceText(QStringLiteral(":/browser/render.js")))
 {
     m_poll.setInterval(pollMs);
     connect(&m_poll, &QTimer::timeout, this, &PageRender::poll);

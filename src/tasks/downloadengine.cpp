@@ -113,7 +113,7 @@ void DownloadEngine::start(qint16 task, const QString &listText, const QString &
     m_run->report.images = qint32(m_state.imageUrls.size());
     for (qint32 k = 0; k <= m_state.lastImage; ++k) {
         m_run->waiting.append(k);
-        m_run->hostKeys.append(hostKey(m_state.imageUrls.at(k)));
+        m_run->hostKeys.append(hostAndPort(m_state.imageUrls.at(k)));
     }
     // What an earlier run handed over gets its name before this one touches the folder.
     m_finisher.waitForDone();
@@ -155,12 +155,6 @@ int DownloadEngine::connectionLimit() const
 QString DownloadEngine::hostOf(qint32 image) const
 {
     return m_run->hostKeys.at(image);
-}
-
-QString DownloadEngine::hostKey(const QString &address)
-{
-    const QUrl url(address);
-    return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
 }
 
 // Asks for waiting images while connections are free, in list order. With one connection the

@@ -100,7 +100,6 @@ private:
     void dropJobs();
     void announceEnd(qint16 task, const DownloadReport &report);
     QString hostOf(qint32 image) const;
-    static QString hostKey(const QString &address);
     template<typename Action>
     void guarded(Action action);
 

@@ -3,19 +3,9 @@
 #include "tasks/chapterchoice.h"
 #include "web/pagefetcher.h"
 #include "web/seriesindexreader.h"
+#include "web/webaddress.h"
 
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-
-QString hostOf(const QString &address)
-{
-    const QUrl url(address);
-    return url.host().toLower() + u':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
-}
-
-} // namespace
 
 FollowedSeriesCheck::FollowedSeriesCheck(PageFetcher &fetcher, SeriesRecords &records,
                                          std::chrono::milliseconds hostInterval, QObject *parent)
@@ -57,7 +47,7 @@ void FollowedSeriesCheck::scheduleNext()
         return;
     }
     std::chrono::milliseconds wait{0};
-    const auto last = m_lastRead.constFind(hostOf(m_waiting.first().address));
+    const auto last = m_lastRead.constFind(hostAndPort(m_waiting.first().address));
     if (last != m_lastRead.cend())
         wait = std::max(std::chrono::milliseconds{0},
                         m_hostInterval - std::chrono::milliseconds(last->elapsed()));
@@ -72,7 +62,7 @@ void FollowedSeriesCheck::readNext()
     }
     const FollowedSeries series = m_waiting.takeFirst();
     const SeriesUpdate update = check(series);
-    m_lastRead[hostOf(series.address)].start();
+    m_lastRead[hostAndPort(series.address)].start();
     m_updates.append(update);
     Q_EMIT seriesChecked(update);
     scheduleNext();

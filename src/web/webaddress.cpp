@@ -29,3 +29,9 @@ QString siteRoot(const QString &address)
                .toString(QUrl::FullyEncoded) +
            QLatin1Char('/');
 }
+
+QString hostAndPort(const QString &address)
+{
+    const QUrl url(address);
+    return url.host().toLower() + u':' + QString::number(url.port(url.scheme() == u"https" ? 443 : 80));
+}

@@ -18,3 +18,7 @@ QUrl redirectTarget(const QUrl &from, const QUrl &location);
 // The address's scheme and host (with its port) followed by "/": the Referer an image gets when
 // the page it sits on is unknown. Empty when the address is no web address.
 QString siteRoot(const QString &address);
+
+// The address's host (lower case) and port, the default one filled in: "host:port". What the
+// program paces its requests by, one server at a time.
+QString hostAndPort(const QString &address);

@@ -4,7 +4,9 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPalette>
 #include <QSize>
+#include <QWidget>
 
 namespace {
 
@@ -39,4 +41,12 @@ void paintNewTaskPanelBackground(QPainter &painter, const QSize &size)
     painter.setBrush(face);
     painter.setPen(QPen(brandBlue, 1));
     painter.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 6, 6);
+}
+
+void paintWhite(QWidget &window)
+{
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
 }

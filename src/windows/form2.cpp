@@ -5,6 +5,7 @@
 #include "web/updatecheck.h"
 #include "controls/button/pexbutton.h"
 #include "controls/common/uifonts.h"
+#include "windows/backgrounds.h"
 #include "windows/bluebutton.h"
 #include "windows/tavrinlogo.h"
 
@@ -36,10 +37,7 @@ Form2::Form2(PageFetcher &fetcher, MessageBox &messages, ShellLauncher &launcher
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("About & Thanks"));
     setFont(windowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    paintWhite(*this);
     setFixedSize(WindowWidth, WindowHeight);
 
     auto *logo = new QLabel(this);

@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "web/networkoptions.h"
+#include "windows/backgrounds.h"
 #include "windows/bluebutton.h"
 #include "windows/captionframe.h"
 #include "windows/filelist.h"
@@ -92,10 +93,7 @@ Form3::Form3(const QString &appFolder, Settings &settings, Mode &mode, MessageBo
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("设置"));
     setFont(windowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    paintWhite(*this);
     resize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
 
     buildBasicFrame();

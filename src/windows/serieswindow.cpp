@@ -2,6 +2,7 @@
 
 #include "controls/button/pexbutton.h"
 #include "controls/common/uifonts.h"
+#include "windows/backgrounds.h"
 #include "windows/bluebutton.h"
 
 #include <QCheckBox>
@@ -57,10 +58,7 @@ SeriesWindow::SeriesWindow(const QList<SeriesOffer> &offers, Purpose purpose, QW
     setObjectName(QStringLiteral("SeriesWindow"));
     setWindowTitle(purpose == Purpose::AddSeries ? QStringLiteral("选择章节") : QStringLiteral("检查更新"));
     setFont(windowFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    paintWhite(*this);
     setFixedSize(WindowWidth, WindowHeight);
 
     m_title->setFont(windowFont(12));

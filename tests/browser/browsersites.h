@@ -3,29 +3,16 @@
 // The fixture sites that need a browser, served with their pictures: real PNGs of a comic page's
 // size, each of its own colour, so a picture fetched whole can be told from another.
 
+#include "fixturesite.h"
 #include "loopbackserver.h"
+#include "testpicture.h"
 
-#include <QBuffer>
-#include <QColor>
-#include <QFile>
-#include <QImage>
 #include <QStringList>
 
+// A comic page's size, small enough to make quickly.
 inline QByteArray pictureBytes(const QString &name)
 {
-    QImage image(120, 160, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(int(qHash(name) % 360), 200, 220));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-inline QByteArray siteFile(const QString &site, const QString &file)
-{
-    QFile in(QStringLiteral(":/sites/%1/%2").arg(site, file));
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    return pngPicture(name, QSize(120, 160));
 }
 
 inline bool hasCheckCookie(const LoopbackRequest &request)
@@ -52,8 +39,8 @@ inline void servePictures(LoopbackServer &server)
 // The checked chapter: the check page until the request carries the check's cookie.
 inline void serveCheckedChapter(LoopbackServer &server)
 {
-    const QByteArray check = siteFile(QStringLiteral("browser-check"), QStringLiteral("check.html"));
-    const QByteArray page = siteFile(QStringLiteral("browser-check"), QStringLiteral("page.html"));
+    const QByteArray check = fixtureSiteFile(QStringLiteral("browser-check"), QStringLiteral("check.html"));
+    const QByteArray page = fixtureSiteFile(QStringLiteral("browser-check"), QStringLiteral("page.html"));
     server.setHandler(QStringLiteral("/bk/ch1.html"), [check, page](const LoopbackRequest &request) {
         return LoopbackResponse::page(hasCheckCookie(request) ? page : check);
     });

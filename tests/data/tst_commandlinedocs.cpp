@@ -139,8 +139,8 @@ Names bashNames(const QString &source)
     return names;
 }
 
-// zsh: the quoted specs of the arrays, descriptions and "(excluded options)" left out; the commands
-// are "name:description"; a spec that goes on with ":message:action" takes a value.
+// zsh: the quoted entries of the arrays, descriptions and "(excluded options)" left out; the commands
+// are "name:description"; an entry that goes on with ":message:action" takes a value.
 Names zshNames(const QString &source)
 {
     static const QRegularExpression description(QStringLiteral(R"(\[[^\]]*\]|'\([^)]*\))"));
@@ -150,10 +150,10 @@ Names zshNames(const QString &source)
         if (!line.trimmed().startsWith(u'\''))
             continue;
         names.commands += matches(line, command);
-        const QString spec = QString(line).remove(description);
-        names.options += optionsIn(spec);
-        if (spec.contains(u':'))
-            names.valued += optionsIn(spec);
+        const QString entry = QString(line).remove(description);
+        names.options += optionsIn(entry);
+        if (entry.contains(u':'))
+            names.valued += optionsIn(entry);
     }
     return names;
 }

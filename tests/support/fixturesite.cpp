@@ -1,12 +1,11 @@
 #include "fixturesite.h"
 
 #include "loopbackserver.h"
+#include "web/pagebody.h"
 
 #include <QFile>
 
-namespace {
-
-QByteArray siteFile(const QString &site, const QString &file)
+QByteArray fixtureSiteFile(const QString &site, const QString &file)
 {
     QFile in(QStringLiteral(":/sites/%1/%2").arg(site, file));
     if (!in.open(QIODevice::ReadOnly))
@@ -14,11 +13,17 @@ QByteArray siteFile(const QString &site, const QString &file)
     return in.readAll();
 }
 
-} // namespace
+QString fixtureSitePage(const QString &site, const QString &file)
+{
+    const QByteArray bytes = fixtureSiteFile(site, file);
+    if (bytes.isEmpty())
+        qFatal("fixture %s/%s missing", qPrintable(site), qPrintable(file));
+    return decodePageBody(bytes);
+}
 
 bool serveFixtureSite(LoopbackServer &server, const QString &name)
 {
-    const QByteArray listing = siteFile(name, QStringLiteral("site.txt"));
+    const QByteArray listing = fixtureSiteFile(name, QStringLiteral("site.txt"));
     if (listing.isEmpty())
         return false;
     for (const QByteArray &line : listing.split('\n')) {
@@ -32,7 +37,7 @@ bool serveFixtureSite(LoopbackServer &server, const QString &name)
         }
         if (words.size() != 2)
             return false;
-        const QByteArray body = siteFile(name, QString::fromUtf8(words.at(1)));
+        const QByteArray body = fixtureSiteFile(name, QString::fromUtf8(words.at(1)));
         if (body.isEmpty())
             return false;
         server.setResponse(path, LoopbackResponse::page(body));

@@ -4,10 +4,8 @@
 #include "web/chapterindex.h"
 #include "web/chaptertitle.h"
 #include "web/httppagefetcher.h"
-#include "web/pagebody.h"
 #include "web/seriesindexreader.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -18,14 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString origin = QStringLiteral("http://comic.test");
-
-QString fixturePage(const QString &site, const QString &file)
-{
-    QFile in(QStringLiteral(":/sites/%1/%2").arg(site, file));
-    if (!in.open(QIODevice::ReadOnly))
-        qFatal("fixture %s/%s missing", qPrintable(site), qPrintable(file));
-    return decodePageBody(in.readAll());
-}
 
 // A chapter as one line: "title | number | address", "-" for no number.
 QStringList lines(const QList<IndexChapter> &chapters, const QString &siteOrigin)
@@ -108,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, title);
         QFETCH(QStringList, chapters);
-        const ChapterIndex index = readChapterIndex(fixturePage(site, QStringLiteral("index.html")), origin + path);
+        const ChapterIndex index = readChapterIndex(fixtureSitePage(site, QStringLiteral("index.html")), origin + path);
         QCOMPARE(index.verdict, ChapterIndex::Verdict::Found);
         QCOMPARE(index.title, title);
         QCOMPARE(lines(index.chapters, origin), chapters);
@@ -176,8 +166,8 @@ private Q_SLOTS:
     {
         FakePageFetcher fetcher;
         const QString base = QStringLiteral("http://comic.test/series/55/");
-        fetcher.setPage(base, fixturePage(QStringLiteral("index-paged"), QStringLiteral("1.html")));
-        fetcher.setPage(base + QStringLiteral("?page=2"), fixturePage(QStringLiteral("index-paged"), QStringLiteral("2.html")));
+        fetcher.setPage(base, fixtureSitePage(QStringLiteral("index-paged"), QStringLiteral("1.html")));
+        fetcher.setPage(base + QStringLiteral("?page=2"), fixtureSitePage(QStringLiteral("index-paged"), QStringLiteral("2.html")));
         const ChapterIndex index = SeriesIndexReader(fetcher).read(base);
         QCOMPARE(index.verdict, ChapterIndex::Verdict::FetchFailed);
         QCOMPARE(index.address, base + QStringLiteral("?page=3"));

@@ -1,8 +1,7 @@
 #include "app/mode.h"
-#include "web/pagebody.h"
+#include "fixturesite.h"
 #include "web/seriespage.h"
 
-#include <QFile>
 #include <QTest>
 
 // A page given to "add" is a series' index when it holds a chapter list and no comic image of
@@ -11,14 +10,6 @@
 namespace {
 
 const QString origin = QStringLiteral("http://comic.test");
-
-QString fixturePage(const QString &site, const QString &file)
-{
-    QFile in(QStringLiteral(":/sites/%1/%2").arg(site, file));
-    if (!in.open(QIODevice::ReadOnly))
-        qFatal("fixture %s/%s missing", qPrintable(site), qPrintable(file));
-    return decodePageBody(in.readAll());
-}
 
 // The preset mode, and the reader's (lazy pictures, script pictures).
 void setUp(Mode &mode, bool reader)
@@ -55,7 +46,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("series");
         const auto fixture = [](const char *row, const char *site, const char *file, const char *path,
                                 bool series) {
-            QTest::newRow(row) << fixturePage(QString::fromLatin1(site), QString::fromLatin1(file))
+            QTest::newRow(row) << fixtureSitePage(QString::fromLatin1(site), QString::fromLatin1(file))
                                << QString::fromLatin1(path) << series;
         };
         fixture("index: covers of other series beside the list", "index-newest", "index.html",
