@@ -69,24 +69,36 @@ void ReadSession::readInput()
 void ReadSession::handleLine(const QByteArray &line)
 {
     const QJsonObject request = QJsonDocument::fromJson(line).object();
+    const qint64 id = request.value(QStringLiteral("id")).toInteger();
     const QUrl address(request.value(QStringLiteral("read")).toString(), QUrl::StrictMode);
-    if (m_reading || !address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https")) {
-        send({{QStringLiteral("failed"), QStringLiteral("request")}});
+    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https")) {
+        send({{QStringLiteral("id"), id}, {QStringLiteral("failed"), QStringLiteral("request")}});
         return;
     }
-    m_reading = true;
-    m_render->start(address, QUrl(request.value(QStringLiteral("referer")).toString()));
+    m_queue.append({id, address, QUrl(request.value(QStringLiteral("referer")).toString())});
+    readNext();
+}
+
+void ReadSession::readNext()
+{
+    if (m_reading || m_queue.isEmpty())
+        return;
+    const Request next = m_queue.takeFirst();
+    m_reading = next.id;
+    m_render->start(next.address, next.referer);
 }
 
 void ReadSession::answer(const RenderedPage &page)
 {
-    m_reading = false;
-    if (!page.ok) {
-        send({{QStringLiteral("failed"), page.failure}});
-        return;
-    }
-    send({{QStringLiteral("page"),
-           QJsonObject{{QStringLiteral("address"), page.address}, {QStringLiteral("html"), page.html}}}});
+    const qint64 id = m_reading.value_or(0);
+    m_reading.reset();
+    if (page.ok)
+        send({{QStringLiteral("id"), id},
+              {QStringLiteral("page"),
+               QJsonObject{{QStringLiteral("address"), page.address}, {QStringLiteral("html"), page.html}}}});
+    else
+        send({{QStringLiteral("id"), id}, {QStringLiteral("failed"), page.failure}});
+    readNext();
 }
 
 void ReadSession::end()

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QUrl>
 
 class BrowserProfile;
 class PageRender;
@@ -11,9 +14,10 @@ class QWebEngineView;
 struct RenderedPage;
 
 // The helper's side of its talk with the program: one JSON object a line. The program writes
-// {"read": address, "referer": address}; the helper answers {"page": {"address", "html"}} or
-// {"failed": reason}, and tells every cookie the browser holds as {"cookie": raw form} whenever it
-// sees one. It starts with {"ready": true}; the end of its input ends it, its cookies written out.
+// {"id": n, "read": address, "referer": address}; the helper reads the pages in the order asked
+// and answers each {"id": n, "page": {"address", "html"}} or {"id": n, "failed": reason}, and tells
+// every cookie the browser holds as {"cookie": raw form} whenever it sees one. It starts with
+// {"ready": true}; the end of its input ends it, its cookies written out.
 class ReadSession final : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,7 @@ public:
 private:
     void readInput();
     void handleLine(const QByteArray &line);
+    void readNext();
     void answer(const RenderedPage &page);
     void end();
 
@@ -35,6 +40,15 @@ private:
     QWebEngineView *m_view = nullptr;
     PageRender *m_render = nullptr;
     QSocketNotifier *m_input = nullptr;
+    struct Request
+    {
+        qint64 id;
+        QUrl address;
+        QUrl referer;
+    };
+
     QByteArray m_buffer;
-    bool m_reading = false;
+    QList<Request> m_queue;
+    std::optional<qint64> m_reading; // the request whose page is being read
+
 };

@@ -16,9 +16,11 @@ constexpr auto answerMargin = 10s;
 // A helper no walk has asked anything for this long is ended.
 constexpr auto idleLimit = 30s;
 
-QByteArray requestLine(const QString &address, const QString &referer)
+QByteArray requestLine(qint64 id, const QString &address, const QString &referer)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("read"), address}, {QStringLiteral("referer"), referer}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                     {QStringLiteral("read"), address},
+                                     {QStringLiteral("referer"), referer}})
                .toJson(QJsonDocument::Compact) +
            '\n';
 }
@@ -29,7 +31,7 @@ BrowserPageFetcher::BrowserPageFetcher(QObject *parent) : QObject(parent)
 {
     m_idle.setSingleShot(true);
     m_idle.setInterval(idleLimit);
-    connect(&m_idle, &QTimer::timeout, this, &BrowserPageFetcher::stop);
+    connect(&m_idle, &QTimer::timeout, this, &BrowserPageFetcher::stopWhenIdle);
 }
 
 BrowserPageFetcher::~BrowserPageFetcher()
@@ -68,22 +70,37 @@ FetchedPage BrowserPageFetcher::FetchPageAndAddress(const QString &address, cons
     m_idle.stop();
     if (ensureStarted() == Start::Unavailable)
         return {{}, address, FetchFailure::BrowserUnavailable};
-    m_process->write(requestLine(address, referer));
-    const std::optional<QJsonObject> answer = nextMessage(m_pageLimit + answerMargin);
-    m_idle.start();
-    if (!answer) {
+    const qint64 id = ++m_lastRequest;
+    const QProcess *asked = m_process.get();
+    m_process->write(requestLine(id, address, referer));
+    ++m_waiting;
+    const bool answered = waitFor([this, id] { return m_answers.contains(id); }, m_pageLimit + answerMargin);
+    --m_waiting;
+    const QJsonObject answer = m_answers.take(id);
+    if (!answered) {
         // A helper that does not answer in time is hung: the next page starts a new one.
-        stop();
+        if (m_process.get() == asked)
+            stop();
         return {{}, address};
     }
-    const QJsonObject page = answer->value(QStringLiteral("page")).toObject();
+    if (m_waiting == 0)
+        m_stopWhenIdle ? stop() : m_idle.start();
+    const QJsonObject page = answer.value(QStringLiteral("page")).toObject();
     const QString found = page.value(QStringLiteral("address")).toString();
     return {page.value(QStringLiteral("html")).toString(), found.isEmpty() ? address : found};
 }
 
 void BrowserPageFetcher::walkEnded()
 {
-    stop();
+    stopWhenIdle();
+}
+
+void BrowserPageFetcher::stopWhenIdle()
+{
+    if (m_waiting > 0)
+        m_stopWhenIdle = true;
+    else
+        stop();
 }
 
 BrowserPageFetcher::Start BrowserPageFetcher::ensureStarted()
@@ -92,7 +109,8 @@ BrowserPageFetcher::Start BrowserPageFetcher::ensureStarted()
         return Start::Ready;
     m_process = std::make_unique<QProcess>();
     m_output.clear();
-    m_messages.clear();
+    m_ready = false;
+    m_answers.clear();
     QProcessEnvironment environment = m_environment;
     // In the environment, not on the command line, where any user could read its password.
     if (const QString proxy = proxyText ? proxyText() : QString(); !proxy.isEmpty())
@@ -103,33 +121,32 @@ BrowserPageFetcher::Start BrowserPageFetcher::ensureStarted()
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &BrowserPageFetcher::readOutput);
     m_process->start(m_helper, {QStringLiteral("--read"), QStringLiteral("--profile"), m_profileFolder,
                                 QStringLiteral("--page-limit-ms"), QString::number(m_pageLimit.count())});
-    const std::optional<QJsonObject> hello = nextMessage(startLimit);
-    if (hello && hello->value(QStringLiteral("ready")).toBool())
+    if (waitFor([this] { return m_ready; }, startLimit))
         return Start::Ready;
     stop();
     return Start::Unavailable;
 }
 
-std::optional<QJsonObject> BrowserPageFetcher::nextMessage(std::chrono::milliseconds limit)
+bool BrowserPageFetcher::waitFor(const std::function<bool()> &arrived, std::chrono::milliseconds limit)
 {
-    if (m_messages.isEmpty() && isRunning()) {
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        connect(m_process.get(), &QProcess::readyReadStandardOutput, &loop, [&] {
-            if (!m_messages.isEmpty())
-                loop.quit();
-        });
-        connect(m_process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
-        connect(m_process.get(), &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-        timeout.start(limit);
-        if (isRunning())
-            loop.exec();
-    }
-    if (m_messages.isEmpty())
-        return std::nullopt;
-    return m_messages.takeFirst();
+    if (arrived() || !isRunning())
+        return arrived();
+    QProcess *process = m_process.get();
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(process, &QProcess::readyReadStandardOutput, &loop, [&] {
+        if (arrived())
+            loop.quit();
+    });
+    connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
+    connect(process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    // Ended while this fetch waited (another one gave the helper up): nothing more comes.
+    connect(process, &QObject::destroyed, &loop, &QEventLoop::quit);
+    timeout.start(limit);
+    loop.exec();
+    return arrived();
 }
 
 void BrowserPageFetcher::readOutput()
@@ -141,8 +158,10 @@ void BrowserPageFetcher::readOutput()
         m_output.remove(0, at + 1);
         if (message.contains(QStringLiteral("cookie")))
             cookies += QNetworkCookie::parseCookies(message.value(QStringLiteral("cookie")).toString().toUtf8());
-        else if (!message.isEmpty())
-            m_messages.append(message);
+        else if (message.value(QStringLiteral("ready")).toBool())
+            m_ready = true;
+        else if (message.contains(QStringLiteral("id")))
+            m_answers.insert(message.value(QStringLiteral("id")).toInteger(), message);
     }
     if (!cookies.isEmpty())
         Q_EMIT cookiesSeen(cookies);
@@ -151,6 +170,7 @@ void BrowserPageFetcher::readOutput()
 void BrowserPageFetcher::stop()
 {
     m_idle.stop();
+    m_stopWhenIdle = false;
     if (!m_process)
         return;
     // Ending its input ends the helper, its cookies written out; a helper that will not end is killed.

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QNetworkCookie>
@@ -20,7 +20,9 @@ class QProcess;
 // screen, its scripts run, and read back as the document the browser shows. The helper starts
 // with the first page and ends when the walk ends (or after a while without a page), its cookies
 // told through cookiesSeen on the way so the images go with them. Like the HTTP fetcher, a fetch
-// waits in a nested event loop.
+// waits in a nested event loop: the walk asks for its pages one at a time. A fetch asked for while
+// another waits (the about window's check during a walk) is a request of its own, numbered, which
+// the helper reads after the first; each call takes only its own answer.
 class BrowserPageFetcher final : public QObject, public PageFetcher
 {
     Q_OBJECT
@@ -62,10 +64,12 @@ private:
     };
 
     Start ensureStarted();
-    // The helper's next message that is not a cookie, or none when it ended or took too long.
-    std::optional<QJsonObject> nextMessage(std::chrono::milliseconds limit);
+    // Waits until `arrived` holds, the helper ends or the limit passes; whether it holds.
+    bool waitFor(const std::function<bool()> &arrived, std::chrono::milliseconds limit);
     void readOutput();
     void stop();
+    // The walk has ended or the helper stood idle: it ends once no fetch waits on it.
+    void stopWhenIdle();
 
     QString m_helper;
     QString m_profileFolder;
@@ -73,6 +77,10 @@ private:
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     std::unique_ptr<QProcess> m_process;
     QByteArray m_output;
-    QList<QJsonObject> m_messages;
+    bool m_ready = false;
+    QHash<qint64, QJsonObject> m_answers; // by request number, until their fetch takes them
+    qint64 m_lastRequest = 0;
+    int m_waiting = 0; // fetches waiting on the helper
+    bool m_stopWhenIdle = false;
     QTimer m_idle;
 };

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -155,6 +156,26 @@ private Q_SLOTS:
         startNetwork(network, settings, parts.app.path(), {}, QProcessEnvironment());
         m_server.clearRequests();
         QVERIFY(plain.FetchPage(m_server.url(QStringLiteral("/bk/ch1.html"))).contains(QStringLiteral("k1.png")));
+    }
+
+    // A fetch asked for while another waits in its event loop (the about window's check during a
+    // walk) gets its own page, and the waiting fetch gets its own.
+    void fetchWithinAFetchTakesItsOwnPage()
+    {
+        BrowserWalk parts;
+        BrowserPageFetcher &fetcher = parts.fetcher;
+        FetchedPage inner;
+        m_server.setHandler(QStringLiteral("/slow.html"), [&](const LoopbackRequest &) {
+            QTimer::singleShot(0, [&] { inner = fetcher.FetchPageAndAddress(m_server.url(QStringLiteral("/bb/c/1/p2"))); });
+            LoopbackResponse slow = LoopbackResponse::page("<html><body><p>slow page</p></body></html>");
+            slow.headerDelay = std::chrono::milliseconds(1000);
+            return slow;
+        });
+        const FetchedPage outer = fetcher.FetchPageAndAddress(m_server.url(QStringLiteral("/slow.html")));
+        QVERIFY2(outer.text.contains(QStringLiteral("slow page")), qPrintable(outer.text.left(200)));
+        QCOMPARE(outer.address, m_server.url(QStringLiteral("/slow.html")));
+        QVERIFY2(inner.text.contains(QStringLiteral("/bimg/b2.png")), qPrintable(inner.text.left(200)));
+        QCOMPARE(inner.address, m_server.url(QStringLiteral("/bb/c/1/p2")));
     }
 
     // The browser takes the program's proxy, its login included: a made-up host name that only
